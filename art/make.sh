@@ -70,10 +70,10 @@ chord() {
   out=$1 peak=$2
   shift 2
   i=0
-  for spec in "$@"; do
-    IFS=: read -r freq len start <<SPEC
-$spec
-SPEC
+  for tone in "$@"; do
+    IFS=: read -r freq len start <<TONE
+$tone
+TONE
     note "$work/n$i.wav" "$freq" "$len"
     sox -R "$work/n$i.wav" "$work/p$i.wav" pad "$start" 0
     i=$((i + 1))
