@@ -1,0 +1,104 @@
+// Parsing of the packed blob and one-shot Brotli decoding per lookup.
+#include "core/bundle_table.h"
+
+#include <brotli/decode.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+
+#include "core/bundle_format.h"
+
+namespace qeta {
+namespace {
+
+template <typename T>
+T read_le(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  T value = 0;
+  for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(bytes[offset + i]) << (8 * i);
+  return value;
+}
+
+bool fits(std::span<const std::uint8_t> blob, std::uint64_t offset, std::uint64_t length) {
+  return offset <= blob.size() && length <= blob.size() - offset;
+}
+
+// Guards the allocation in get() against a corrupt size field.
+constexpr std::uint64_t kMaxEntrySize = std::uint64_t{1} << 32;
+
+}  // namespace
+
+std::variant<BundleTable, std::string> BundleTable::parse(std::span<const std::uint8_t> blob) {
+  namespace bf = bundle_format;
+  if (blob.size() < bf::kHeaderSize ||
+      std::memcmp(blob.data(), bf::kMagic.data(), bf::kMagic.size()) != 0) {
+    return std::string("not a bundle (bad magic)");
+  }
+  const auto entry_count = read_le<std::uint32_t>(blob, 8);
+  const auto block_count = read_le<std::uint32_t>(blob, 12);
+  const std::uint64_t entries_at = bf::kHeaderSize;
+  const std::uint64_t blocks_at = entries_at + std::uint64_t{entry_count} * bf::kEntrySize;
+  const std::uint64_t tables_end = blocks_at + std::uint64_t{block_count} * bf::kBlockSize;
+  if (!fits(blob, 0, tables_end)) return std::string("bundle truncated in its tables");
+
+  BundleTable table;
+  table.blocks_.reserve(block_count);
+  for (std::uint32_t i = 0; i < block_count; ++i) {
+    const std::size_t at = blocks_at + std::size_t{i} * bf::kBlockSize;
+    const auto offset = read_le<std::uint64_t>(blob, at);
+    const auto size = read_le<std::uint64_t>(blob, at + 8);
+    const auto raw_size = read_le<std::uint64_t>(blob, at + 16);
+    if (!fits(blob, offset, size)) {
+      return "block " + std::to_string(i) + " lies outside the bundle";
+    }
+    if (raw_size > kMaxEntrySize) return "block " + std::to_string(i) + " claims an absurd size";
+    table.blocks_.push_back({blob.subspan(offset, size), raw_size});
+  }
+  table.entries_.reserve(entry_count);
+  for (std::uint32_t i = 0; i < entry_count; ++i) {
+    const std::size_t at = entries_at + std::size_t{i} * bf::kEntrySize;
+    const auto path_offset = read_le<std::uint32_t>(blob, at);
+    const auto path_length = read_le<std::uint32_t>(blob, at + 4);
+    const auto block = read_le<std::uint32_t>(blob, at + 8);
+    if (!fits(blob, path_offset, path_length)) {
+      return "path of entry " + std::to_string(i) + " lies outside the bundle";
+    }
+    if (block >= block_count) return "entry " + std::to_string(i) + " names a missing block";
+    std::string_view path(reinterpret_cast<const char*>(blob.data() + path_offset), path_length);
+    if (!table.entries_.emplace(path, block).second) {
+      return "duplicate path in bundle: " + std::string(path);
+    }
+  }
+  return table;
+}
+
+std::optional<std::vector<std::uint8_t>> BundleTable::get(std::string_view path) const {
+  auto found = entries_.find(path);
+  if (found == entries_.end()) return std::nullopt;
+  const Block& block = blocks_[found->second];
+  std::vector<std::uint8_t> out(block.raw_size);
+  std::size_t decoded = out.size();
+  BrotliDecoderResult result = BrotliDecoderDecompress(block.compressed.size(),
+                                                       block.compressed.data(), &decoded, out.data());
+  if (result != BROTLI_DECODER_RESULT_SUCCESS || decoded != block.raw_size) {
+    std::cerr << "bundle: entry " << path << " does not decode (broken build?)\n";
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::vector<std::string_view> BundleTable::paths() const {
+  std::vector<std::string_view> out;
+  out.reserve(entries_.size());
+  for (const auto& [path, block] : entries_) out.push_back(path);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::optional<BundleTable::Block> BundleTable::block_of(std::string_view path) const {
+  auto found = entries_.find(path);
+  if (found == entries_.end()) return std::nullopt;
+  return blocks_[found->second];
+}
+
+}  // namespace qeta

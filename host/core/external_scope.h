@@ -1,0 +1,25 @@
+// Which addresses may be handed to the system's default handler (mail, telephone, web).
+// Compiled once; matching is const and safe from any thread.
+#pragma once
+
+#include <regex>
+#include <string_view>
+
+namespace qeta {
+
+class ExternalScope {
+ public:
+  // pattern: an ECMAScript regular expression; the built-in scope never fails to compile.
+  explicit ExternalScope(std::string_view pattern);
+
+  // Search semantics: the pattern's own anchors decide, as with the shell this mirrors.
+  bool allows(std::string_view url) const;
+
+ private:
+  std::regex pattern_;
+};
+
+// The scope built from kExternalOpenPattern.
+const ExternalScope& default_external_scope();
+
+}  // namespace qeta
