@@ -1,7 +1,8 @@
 // Lays out the front end as the bundle holds it: src/ as it stands, the npm libraries at their
 // bundle paths, the page logic built from web/ into one classic script, and the content database.
 // Usage: node web/build/stage.mjs --out DIR [--db FILE] [--base-url URL]
-import { cp, mkdir, rm, copyFile, access } from 'node:fs/promises';
+import { cp, mkdir, rm, copyFile, access, readFile } from 'node:fs/promises';
+import { createHash } from 'node:crypto';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -25,6 +26,11 @@ for (const [from, to] of LIBRARIES) {
   await copyFile(join(root, 'node_modules', from), join(out, to));
 }
 
+// A fingerprint of the content lets a start skip rewriting content the store already holds.
+const contentFingerprint = opts.db
+  ? createHash('sha256').update(await readFile(resolve(opts.db))).digest('hex')
+  : '';
+
 const entry = join(root, 'web', 'index.js');
 if (await exists(entry)) {
   const { build } = await import('esbuild');
@@ -36,7 +42,10 @@ if (await exists(entry)) {
     target: 'safari15',
     charset: 'utf8',
     legalComments: 'none',
-    define: { __QETA_BASE_URL__: JSON.stringify(opts['base-url']) },
+    define: {
+      __QETA_BASE_URL__: JSON.stringify(opts['base-url']),
+      __QETA_CONTENT_FP__: JSON.stringify(contentFingerprint),
+    },
     logLevel: 'warning',
   });
 }

@@ -1,0 +1,71 @@
+// The start-up sequence, run once when the page logic loads.
+import { qeta, CONTENT_FINGERPRINT } from './lib/config.js';
+import { getItem, backup_user_data, contentStore } from './ui/store.js';
+import { _close, _check_assets } from './ui/dialogs.js';
+import { _translate_home_page, noticeSheet, show_adverts } from './ui/home.js';
+import { intro_stats, show_charts } from './ui/intro.js';
+import { check_status } from './ui/connectivity.js';
+import { showContacts } from './ui/contacts.js';
+import { _load_user } from './ui/popups.js';
+import { create_all_users } from './ui/learners.js';
+
+function playStartSound() {
+  const sound = document.getElementById('start-sound');
+  if (!sound || typeof sound.play !== 'function') return;
+  try {
+    const playing = sound.play();
+    if (playing && typeof playing.catch === 'function') playing.catch((err) => console.log(err));
+  } catch (err) {
+    console.log(err);
+  }
+}
+
+/** The class profiles of the content database script, when it defined them. */
+function contentProfiles() {
+  // eslint-disable-next-line no-undef
+  return typeof students !== 'undefined' ? students : undefined;
+}
+
+/**
+ * Start-up: introduction (its read goes first, so it sees the record from before this start),
+ * start sound, the class profiles laid out, status check and labels without waiting, then the
+ * contacts, notices, adverts, banner and profile-list refresh from the learner record, and the
+ * busy overlay hidden 500 ms after the end.
+ *
+ * Steps that would each read the learner record share one read issued after the profile writes:
+ * no step of the sequence writes it, so each would read the same value.
+ * @returns {Promise<void>}
+ */
+export async function init() {
+  const earlierRecord = getItem('userData');
+  intro_stats(earlierRecord);
+  playStartSound();
+
+  let layout = null;
+  let recordRead;
+  if (qeta.status_ === 'test') {
+    layout = await create_all_users(contentProfiles());
+    // When the writes were skipped, the read issued before them sees the same record.
+    recordRead = layout.skipped ? earlierRecord : getItem('userData');
+  } else {
+    recordRead = getItem('userData');
+  }
+  await recordRead;
+
+  check_status(null, recordRead);
+  _translate_home_page(recordRead);
+
+  const record = await recordRead;
+  if (!record) return;
+  if (!_check_assets(record.assets_temp)) return;
+  showContacts(recordRead);
+  if (record.assets_temp) {
+    noticeSheet(record.assets_temp);
+    show_adverts(null, recordRead);
+    show_charts();
+  }
+  _load_user(recordRead);
+  if (!layout) backup_user_data();
+  else if (!layout.skipped) contentStore.refreshAndMark(CONTENT_FINGERPRINT, layout.started, recordRead);
+  setTimeout(_close, 500);
+}

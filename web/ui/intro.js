@@ -1,0 +1,38 @@
+// The home introduction: the chosen student's name and a summary of the scores, typed out.
+import { statsAnalysis } from '../lib/stats.js';
+import { getItem, readRecord } from './store.js';
+import { _lang_switcher } from './lang.js';
+import { animateTextTyping } from './home.js';
+
+/**
+ * Analysis of a score list (see lib/stats.js): false without a list.
+ * @param {unknown} score
+ */
+export function stats_analysis(score) {
+  return statsAnalysis(score);
+}
+
+/**
+ * Writes the home introduction once at start-up. Its first read is issued before anything else
+ * the caller does, so it sees the learner record as it was before this start.
+ * @param {Promise<any>} [recordPromise] the learner record when the caller already reads it
+ */
+export async function intro_stats(recordPromise = undefined) {
+  const record = await readRecord(recordPromise);
+  if (!record || !record.user) return;
+  const [student, score] = await Promise.all([
+    getItem('psuedo_user'),
+    getItem(`uscore_status_${record._key}`),
+  ]);
+  const name = student && student.name ? String(student.name) : 'Anonymous';
+  for (const el of document.querySelectorAll('#intro-stats .username')) el.textContent = name;
+  if (!Array.isArray(score) || score.length <= 1) return;
+  const analysis = statsAnalysis(score);
+  const typeWriter = document.getElementById('type-writer');
+  if (!typeWriter || !analysis) return;
+  typeWriter.innerHTML = _lang_switcher('stats_intro_test', analysis.count, analysis.best.subj, analysis.worse.subj);
+  await animateTextTyping(typeWriter);
+}
+
+/** The home chart hook of the start-up: the home page has no chart. */
+export function show_charts() {}

@@ -1,0 +1,246 @@
+// The key-value store over localForage: reads and writes that never throw, the profile-list
+// side effects run one at a time, a count of writes in flight for a clean shutdown, and the
+// marker that lets a start skip rewriting content the store already holds.
+import { appendToProfileList, refreshProfileList } from '../lib/profiles.js';
+
+/** Store key of the marker saying the profile list and learner record hold the current content. */
+export const CONTENT_MARKER_KEY = 'qeta_content_marker';
+
+/**
+ * Keys whose writes can make the stored profile list or learner record differ from what a
+ * fresh start would lay out (the start-up refresh copies the score list and career pledge).
+ * @param {string} key
+ */
+function changesStartState(key) {
+  return key === 'users' || key === 'userData'
+    || key.startsWith('uscore_status_') || key.startsWith('career_pledge_');
+}
+
+/**
+ * @typedef {object} Backend the subset of localForage the store uses
+ * @property {(key: string) => Promise<any>} getItem
+ * @property {(key: string, value: any) => Promise<any>} setItem
+ * @property {(key: string) => Promise<void>} removeItem
+ */
+
+/**
+ * Creates the store functions over a backend.
+ * @param {() => Backend} backendOf returns the backend (read lazily, so the library may load later)
+ * @param {(...args: any[]) => void} [log] where store errors go
+ */
+export function createStore(backendOf, log = (...args) => console.log(...args)) {
+  let pending = 0;
+  let idleWaiters = [];
+  /** @type {Map<string, Promise<unknown>>} tail of the read-modify-write queue of each key */
+  const queues = new Map();
+  // Bumped by every write that changes the start state; the marker is only written when nothing
+  // changed since the content was laid out.
+  let generation = 0;
+  /** @type {boolean | undefined} whether a marker is stored (undefined: not known yet) */
+  let markerStored;
+
+  function track(promise) {
+    pending += 1;
+    const settle = () => {
+      pending -= 1;
+      if (pending === 0) {
+        const waiters = idleWaiters;
+        idleWaiters = [];
+        waiters.forEach((resolve) => resolve());
+      }
+    };
+    promise.then(settle, settle);
+    return promise;
+  }
+
+  /** Runs task after every earlier task of the same key has finished (success or not). */
+  function serialise(key, task) {
+    const previous = queues.get(key) || Promise.resolve();
+    const next = previous.then(task, task);
+    const tail = next.catch(() => {});
+    queues.set(key, tail);
+    tail.then(() => {
+      if (queues.get(key) === tail) queues.delete(key);
+    });
+    return track(next);
+  }
+
+  function noteWrite(key) {
+    if (typeof key !== 'string' || !changesStartState(key)) return;
+    generation += 1;
+    if (markerStored !== false) {
+      markerStored = false;
+      rawRemove(CONTENT_MARKER_KEY);
+    }
+  }
+
+  function rawRemove(key) {
+    return track(Promise.resolve().then(() => backendOf().removeItem(key))).catch((err) => {
+      log(key, err);
+    });
+  }
+
+  /** Writes without the start-state bookkeeping; yields {ok, value}, logging a failure. */
+  function write(key, value) {
+    let request;
+    try {
+      request = backendOf().setItem(key, value);
+    } catch (err) {
+      request = Promise.reject(err);
+    }
+    return track(request).then(
+      (stored) => ({ ok: true, value: stored }),
+      (err) => {
+        log(key, value, err);
+        return { ok: false, value: undefined };
+      },
+    );
+  }
+
+  /** Like write, yielding the stored value (undefined on failure). */
+  function rawSet(key, value) {
+    return write(key, value).then((result) => result.value);
+  }
+
+  /**
+   * The stored value, null when the key is absent; undefined (after a log) on a store error.
+   * @param {string} key
+   */
+  async function getItem(key) {
+    try {
+      return await backendOf().getItem(key);
+    } catch (err) {
+      log(err);
+      return undefined;
+    }
+  }
+
+  function appendToUsers(value) {
+    return serialise('users', async () => {
+      const list = await getItem('users');
+      await rawSet('users', appendToProfileList(list, value));
+    });
+  }
+
+  /**
+   * Stores the value and yields it (undefined on a store error). With "users" as the third
+   * argument the stored value is then appended to the profile list; those appends run one at a
+   * time, so two in flight keep both entries.
+   * @param {string} key
+   * @param {any} value
+   * @param {string | null} [userData]
+   */
+  async function setItem(key, value, userData = null) {
+    noteWrite(key);
+    const result = await write(key, value);
+    if (!result.ok) return undefined;
+    if (userData === 'users') {
+      noteWrite('users');
+      appendToUsers(result.value);
+    }
+    return result.value;
+  }
+
+  /**
+   * Appends the item to the array stored under the key (a one-element array when the key is
+   * absent, empty or not an array). Appends to one key run one at a time.
+   * @param {string} key
+   * @param {any} item
+   */
+  function load_param(key, item) {
+    noteWrite(key);
+    return serialise(key, async () => {
+      const list = await getItem(key);
+      const next = Array.isArray(list) && list.length ? [...list, item] : [item];
+      return rawSet(key, next);
+    });
+  }
+
+  /**
+   * Refreshes the active learner's entry in the profile list with its career pledge and score
+   * list, keeping every other member; waits for the write.
+   */
+  function refreshActiveEntry(recordPromise) {
+    return serialise('users', async () => {
+      const [record, list] = await Promise.all([recordPromise || getItem('userData'), getItem('users')]);
+      if (!record || typeof record !== 'object') return;
+      const [career, quiz] = await Promise.all([
+        getItem(`career_pledge_${record._key}`),
+        getItem(`uscore_status_${record._key}`),
+      ]);
+      const next = refreshProfileList(list, record, career, quiz);
+      if (next) await rawSet('users', next);
+    });
+  }
+
+  /** Refreshes the active learner's entry in the profile list (see refreshActiveEntry). */
+  function backup_user_data() {
+    noteWrite('users');
+    return refreshActiveEntry();
+  }
+
+  /** @returns {Promise<void>} resolves when no store write is in flight */
+  function idle() {
+    return pending === 0 ? Promise.resolve() : new Promise((resolve) => idleWaiters.push(resolve));
+  }
+
+  /**
+   * The start-up's own writes of the content, outside the start-state bookkeeping.
+   * @param {string} fingerprint content fingerprint ('' when unknown)
+   */
+  const content = {
+    /** @returns {Promise<boolean>} whether the stored state already holds this content */
+    async isStored(fingerprint) {
+      if (!fingerprint) return false;
+      const marker = await getItem(CONTENT_MARKER_KEY);
+      const stored = !!marker && marker.fingerprint === fingerprint;
+      if (markerStored === undefined) markerStored = marker !== null && marker !== undefined;
+      return stored;
+    },
+    /** Lays out the profile list and the active record; returns the generation it started at. */
+    write(list, record) {
+      const started = generation;
+      rawSet('users', list);
+      rawSet('userData', record);
+      return started;
+    },
+    /** The start-up refresh; then records the marker when nothing changed the state meanwhile. */
+    async refreshAndMark(fingerprint, started, recordPromise) {
+      await refreshActiveEntry(recordPromise);
+      if (!fingerprint || generation !== started) return;
+      // From here on any state-changing write issues its removal after this write.
+      markerStored = true;
+      await rawSet(CONTENT_MARKER_KEY, { fingerprint });
+    },
+    /** Remembers that a valid marker is stored (a start that skipped the writes). */
+    keep() {
+      markerStored = true;
+    },
+  };
+
+  return { getItem, setItem, load_param, backup_user_data, idle, serialise, content };
+}
+
+const store = createStore(() => globalThis.localforage);
+
+export const { getItem, setItem, load_param, backup_user_data } = store;
+
+/**
+ * The learner record from a read the caller already started, else a fresh read. Lets the
+ * start-up share one read of the (large) record between steps that would each read it.
+ * @param {unknown} [recordPromise]
+ * @returns {Promise<any>}
+ */
+export function readRecord(recordPromise) {
+  return recordPromise && typeof (/** @type {any} */ (recordPromise).then) === 'function'
+    ? /** @type {Promise<any>} */ (recordPromise)
+    : getItem('userData');
+}
+export const contentStore = store.content;
+/** Serialises read-modify-write steps of one key with the store's own (see createStore). */
+export const serialiseKey = store.serialise;
+
+/** @returns {Promise<void>} resolved when no store write is in flight (the host waits on it) */
+export function qetaStoreIdle() {
+  return store.idle();
+}
