@@ -119,6 +119,9 @@ test('mergeScoreList: db as JSON text, empty lists and a missing local list', ()
     assert.deepEqual(result, { list: expected, added }, name);
   }
   assert.equal(mergeScoreList(null, []).list, null, 'nothing to add: no list is made up');
+  for (const stored of ['[object Object]', { 0: bio1 }, 7]) {
+    assert.deepEqual(mergeScoreList(stored, [serverCopy(math3)]), { list: stored, added: 0 }, 'a stored non-list is left alone');
+  }
 });
 
 test('mergeScoreList: odd local records are kept, and new attempts never move them', () => {

@@ -135,7 +135,9 @@ const mockIdentity = (attempt) => (isRecord(attempt) ? JSON.stringify([attempt.s
  */
 function merge(local, db, identity) {
   const server = readServerAttempts(db);
-  if (!server) return { list: local, added: 0 };
+  // A stored value that is not a list is not ours to replace.
+  const usable = Array.isArray(local) || local === null || local === undefined;
+  if (!server || !usable) return { list: local, added: 0 };
   const mine = Array.isArray(local) ? local : [];
   const known = new Set(mine.map(identity).filter((id) => id !== null));
   const missing = [];
@@ -163,7 +165,8 @@ function merge(local, db, identity) {
 /**
  * The score list after a general backup's "self_update": every local attempt kept, in place; the
  * server's attempts this list lacks added in order of `_date`. A `db` that is not a list of
- * well-formed attempts leaves the list as it is (the same value is returned).
+ * well-formed attempts, or a stored value that is not a list, leaves it as it is (the same
+ * value is returned); with no stored list the server's copy becomes the list.
  * @param {unknown} local the stored score list (or nothing)
  * @param {unknown} db the reply's copy
  * @returns {{list: any, added: number}} write `list` back only when `added` > 0
