@@ -79,7 +79,7 @@ export function generalBackupRequest(baseUrl, payload) {
  * @param {Record<string, unknown>} payload see backup-payload.js
  */
 export function mockBackupRequest(baseUrl, category, payload) {
-  const path = Object.hasOwn(MOCK_BACKUP_PATHS, category) ? MOCK_BACKUP_PATHS[category] : null;
+  const path = Object.prototype.hasOwnProperty.call(MOCK_BACKUP_PATHS, category) ? MOCK_BACKUP_PATHS[category] : null;
   const url = path && serverAddress(baseUrl, path);
   return url && formPost(url, payload);
 }
