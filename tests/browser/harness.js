@@ -169,7 +169,8 @@ export async function startApp(url, profile, { time = MORNING } = {}) {
   const page = context.pages()[0] || (await context.newPage());
   const errors = [];
   page.on('pageerror', (err) => errors.push(err));
-  await page.clock.install({ time });
+  // Installed a moment earlier so that pausing at `time` is a step forward.
+  await page.clock.install({ time: new Date(time.getTime() - 1000) });
   await page.clock.pauseAt(time);
   await page.goto(`${url}index.html`);
   await page.waitForFunction(() => globalThis.qetaStartup !== undefined);

@@ -1,0 +1,92 @@
+// What a learner does and sees, as steps the browser tests read with.
+
+/**
+ * Lets `ms` of the page's clock pass in small steps, giving the browser real time between them
+ * for transitions and store requests.
+ * @param {{ advance: (ms: number) => Promise<unknown>, page: any }} app
+ * @param {number} ms
+ */
+export async function settle(app, ms = 600) {
+  for (let passed = 0; passed < ms; passed += 100) {
+    await app.advance(Math.min(100, ms - passed));
+    await app.page.waitForTimeout(15);
+  }
+}
+
+/** What the home page shows. */
+export function homeScreen(page) {
+  return page.evaluate(() => {
+    const home = document.querySelector('.page[data-name="index-page"]');
+    const hidden = [...home.querySelectorAll('.icon-container')]
+      .filter((tile) => tile.style.display === 'none')
+      .map((tile) => tile.querySelector('.icon-text').className.split(' ').find((c) => c.startsWith('home-')));
+    // The notices sheet (home-news) may have been moved out of the page when it opened.
+    const label = (cls) => (home.querySelector(`.${cls}`) || document.querySelector(`.${cls}`)).textContent;
+    return {
+      banner: document.querySelector('.username-menu').textContent,
+      hiddenTiles: hidden,
+      labels: Object.fromEntries(['home-subjects', 'home-teacher', 'home-learning-tips', 'home-notes', 'home-mcqs',
+        'home-structurals', 'home-games', 'home-results', 'home-settings', 'home-news'].map((c) => [c, label(c)])),
+      notices: [...document.querySelectorAll('#list-elements span a')].map((a) => [a.textContent, a.getAttribute('href')]),
+      noticesOpen: document.querySelector('.notice-sheet').classList.contains('modal-in'),
+      signUpOpen: !!document.querySelector('.popup-login.modal-in'),
+      introName: home.querySelector('#intro-stats .username').textContent,
+      introText: home.querySelector('#type-writer').textContent,
+      contacts: [...home.querySelectorAll('#qeta-contacts a')].map((a) => a.getAttribute('href')),
+      busy: !!document.querySelector('.preloader-modal'),
+    };
+  });
+}
+
+/** The dialogs on screen: [title, text] of each open one. */
+export function openDialogs(page) {
+  return page.evaluate(() => [...document.querySelectorAll('.dialog.modal-in')].map((d) => [
+    (d.querySelector('.dialog-title') || {}).textContent || '',
+    (d.querySelector('.dialog-text') || {}).textContent || '',
+  ]));
+}
+
+/** Whether the busy overlay is up. */
+export function busy(page) {
+  return page.evaluate(() => !!document.querySelector('.preloader-modal'));
+}
+
+/** Waits (on the page's clock) until the busy overlay is gone, as a learner would. */
+export async function waitUntilReady(app, limitMs = 120000) {
+  for (let waited = 0; waited < limitMs && (await busy(app.page)); waited += 100) await settle(app, 100);
+}
+
+/** Closes the notices sheet with its "Ok" link. */
+export async function dismissNotices(app) {
+  await waitUntilReady(app);
+  await app.page.click('.notice-sheet .sheet-close');
+  await settle(app, 600);
+}
+
+/** Taps a home tile by its label class and waits for the page. */
+export async function openTile(app, labelClass) {
+  await app.page.click(`.page[data-name="index-page"] .${labelClass}`);
+  await settle(app, 800);
+}
+
+/** On the settings page: opens the learner switcher and picks a learner by its label, confirming. */
+export async function switchLearner(app, label) {
+  await app.page.click('.settings-page .qeta-contact-fab > a');
+  await settle(app, 400);
+  await app.page.locator('#qeta-users-fab .fab-label', { hasText: label }).click();
+  await settle(app, 400);
+  await app.page.click('.dialog.modal-in .dialog-button:last-child');
+  await settle(app, 1200);
+}
+
+/** Goes one page back with the navigation bar's back link. */
+export async function goBack(app) {
+  await app.page.click('.page-current .navbar .back');
+  await settle(app, 800);
+}
+
+/** The content database's class profiles, as the page sees them. */
+export function contentProfiles(page) {
+  // `students` is a global constant of the content script, not a window property.
+  return page.evaluate(() => students);
+}
