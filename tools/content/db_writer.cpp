@@ -54,6 +54,7 @@ void append_json(std::string& out, const Json& value) {
 
 std::string render_database(const Database& database) {
   std::string out;
+  out.reserve(32u << 20);  // the full-scale file's size: one allocation instead of dozens
   out += "const students = {";
   out += kEol;
   out += '\t';

@@ -57,7 +57,7 @@ struct ProfilePlan {
 constexpr ProfilePlan kProfiles[] = {
     {"3", "5", "Form 3", true, 11, 600, 600, 240, 0, 0, 0},
     {"5", "5", "Form 5", false, 12, 8000, 100, 300, 40, 30, 150000},
-    {"7", "7", "Upper Sixth", false, 13, 600, 600, 220, 38, 26, 60000},
+    {"7", "7", "Upper Sixth", false, 13, 600, 600, 220, 39, 26, 60000},
 };
 
 constexpr std::size_t kDictionaryEntries = 339;
@@ -201,8 +201,9 @@ class TreeGenerator {
                        (plan.short_records ? "short" : "full") + "\nuser:\n  _key: \"" + plan.key +
                        "\"\n  name: " + yaml_quoted(plan.name) + "\n  email: \"\"\n  number: \"\"\n  class: \"" +
                        plan.user_class + "\"\n  subjects: [";
-    for (const auto& subject : kSubjects) yaml += std::string("\"") + subject.id + "\", ";
-    yaml += "\"24\", \"25\", \"26\"]\n  class_memo: \"1765843200\"\n  class_public: " + yaml_quoted(plan.name) +
+    // The class's subjects and one identifier without a subject record, as in the shipped data.
+    for (std::size_t s = 0; s < plan.subjects; ++s) yaml += std::string("\"") + kSubjects[s].id + "\", ";
+    yaml += "\"26\"]\n  class_memo: \"1765843200\"\n  class_public: " + yaml_quoted(plan.name) +
             "\n  gender: \"0\"\n  gender_public: \"Mixed\"\n  system: \"1\"\n"
             "  system_public: \"General Education (English)\"\n  max: \"50\"\n"
             "  country_name: \"Valdoria\"\n  zip: \"+388\"\n  start: \"6\"\n  digits: \"9\"\n"

@@ -84,11 +84,12 @@ Json read_user(const YAML::Node& node, const Where& file, const std::string& key
   return out;
 }
 
-// A subject-keyed section: subject name -> records, or [] when no subject has any.
-Json keyed_section(const std::vector<CompiledSubject>& subjects, Json CompiledSubject::*records) {
+// A subject-keyed section: subject name -> records, or [] when no subject has any. Moves the
+// records out of `subjects`.
+Json keyed_section(std::vector<CompiledSubject>& subjects, Json CompiledSubject::*records) {
   Json section = Json::object();
-  for (const auto& subject : subjects) {
-    if (!(subject.*records).empty()) section[subject.name] = subject.*records;
+  for (auto& subject : subjects) {
+    if (!(subject.*records).empty()) section[subject.name] = std::move(subject.*records);
   }
   return section.empty() ? Json::array() : section;
 }
@@ -170,7 +171,7 @@ std::optional<CompiledProfile> compile_profile(const std::filesystem::path& fold
   out["user"] = std::move(user);
   Json& temp = out["assets_temp"];
   temp["subjects"] = Json::array();
-  for (const auto& subject : subjects) temp["subjects"].push_back(subject.record);
+  for (auto& subject : subjects) temp["subjects"].push_back(std::move(subject.record));
   temp["notices"] = shared.notices;
   temp["mcqs"] = keyed_section(subjects, &CompiledSubject::mcqs);
   temp["notes"] = keyed_section(subjects, &CompiledSubject::notes);
