@@ -26,6 +26,9 @@ import { get_img, customiseData, get_subject_details, _no_content } from './ui/c
 import { load_DOM } from './ui/renderer.js';
 import { init } from './startup.js';
 import { PAGE_HANDLERS, registerPageHandlers } from './pages/index.js';
+import { GLOBALS as EVALUATION_GLOBALS } from './pages/evaluation/index.js';
+import { GLOBALS as STUDY_GLOBALS } from './pages/study/index.js';
+import { GLOBALS as ONLINE_GLOBALS } from './pages/online/index.js';
 
 /** Which of the start page's libraries are present, by name. */
 function libraryStatus() {
@@ -62,7 +65,7 @@ Object.assign(globalThis, {
   intro_stats, stats_analysis, show_charts,
   get_img, customiseData, get_subject_details, _no_content, load_DOM,
   qetaLibraryStatus: libraryStatus,
-});
+}, EVALUATION_GLOBALS, STUDY_GLOBALS, ONLINE_GLOBALS);
 
 bindPullToRefresh();
 /** Settles when the start-up sequence has run to its end (or stopped early). */

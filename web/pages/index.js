@@ -2,11 +2,17 @@
 // module binds each to the framework's page:init event of that page name.
 import { homePageInit } from './home.js';
 import { settingsPageInit } from './settings.js';
+import { PAGES as EVALUATION_PAGES } from './evaluation/index.js';
+import { PAGES as STUDY_PAGES } from './study/index.js';
+import { PAGES as ONLINE_PAGES } from './online/index.js';
 
 /** @type {Record<string, (event: any, page: any) => unknown>} */
 export const PAGE_HANDLERS = {
   'index-page': homePageInit,
   'settings-page': settingsPageInit,
+  ...EVALUATION_PAGES,
+  ...STUDY_PAGES,
+  ...ONLINE_PAGES,
 };
 
 /**
