@@ -52,7 +52,8 @@ inline constexpr std::array<std::string_view, 5> kPackagingIcons = {
     "icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
     "icons/icon.ico"};
 
-inline constexpr std::string_view kExternalOpenPattern = R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)";
+inline constexpr std::string_view kExternalOpenPattern =
+    R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)";
 
 struct AppSettings {
   AppIdentity identity;

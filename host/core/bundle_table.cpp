@@ -78,8 +78,8 @@ std::optional<std::vector<std::uint8_t>> BundleTable::get(std::string_view path)
   const Block& block = blocks_[found->second];
   std::vector<std::uint8_t> out(block.raw_size);
   std::size_t decoded = out.size();
-  BrotliDecoderResult result = BrotliDecoderDecompress(block.compressed.size(),
-                                                       block.compressed.data(), &decoded, out.data());
+  BrotliDecoderResult result = BrotliDecoderDecompress(
+      block.compressed.size(), block.compressed.data(), &decoded, out.data());
   if (result != BROTLI_DECODER_RESULT_SUCCESS || decoded != block.raw_size) {
     std::cerr << "bundle: entry " << path << " does not decode (broken build?)\n";
     return std::nullopt;

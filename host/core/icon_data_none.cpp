@@ -3,6 +3,8 @@
 
 namespace qeta {
 
-std::span<const std::uint8_t> window_icon_rgba() { return {}; }
+std::span<const std::uint8_t> window_icon_rgba() {
+  return {};
+}
 
 }  // namespace qeta

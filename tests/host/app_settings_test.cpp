@@ -1,7 +1,8 @@
 // The identity and window list the shell is given, and the version text parser.
+#include "core/app_settings.h"
+
 #include <gtest/gtest.h>
 
-#include "core/app_settings.h"
 #include "core/version.h"
 
 namespace qeta {
@@ -10,8 +11,8 @@ namespace {
 TEST(Version, ParsesStrictSemanticVersions) {
   EXPECT_EQ(parse_version("0.0.2"), (Version{0, 0, 2}));
   EXPECT_EQ(parse_version("10.20.30"), (Version{10, 20, 30}));
-  for (const char* bad : {"", "0.0", "0.0.2.0", "0.0.x", "01.0.0", "-1.0.0", "0..2", "0.0.2 ",
-                          "1.2.99999"}) {
+  for (const char* bad :
+       {"", "0.0", "0.0.2.0", "0.0.x", "01.0.0", "-1.0.0", "0..2", "0.0.2 ", "1.2.99999"}) {
     EXPECT_FALSE(parse_version(bad)) << bad;
   }
 }

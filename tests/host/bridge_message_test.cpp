@@ -1,7 +1,7 @@
 // Decoding of bridge requests as the page script sends them.
-#include <gtest/gtest.h>
-
 #include "core/bridge_message.h"
+
+#include <gtest/gtest.h>
 
 namespace qeta {
 namespace {

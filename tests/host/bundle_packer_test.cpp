@@ -1,10 +1,10 @@
 // The packer's tree walk and its refusals.
+#include "bundle_packer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "bundle_packer.h"
 
 namespace qeta {
 namespace {
@@ -35,9 +35,10 @@ TEST_F(PackerTree, TakesEveryFileRecursivelyIncludingDotFiles) {
   auto files = std::get<std::vector<SourceFile>>(collect_tree(root_));
   std::vector<std::string> paths;
   for (const auto& f : files) paths.push_back(f.path);
-  EXPECT_EQ(paths, (std::vector<std::string>{"/assets/.DS_Store", "/index.html", "/old/pages/a b.html"}));
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{"/assets/.DS_Store", "/index.html", "/old/pages/a b.html"}));
   EXPECT_EQ(files[1].bytes, (std::vector<std::uint8_t>{'<', '!', 'd', 'o', 'c', 't', 'y', 'p', 'e',
-                                                        ' ', 'h', 't', 'm', 'l', '>'}));
+                                                       ' ', 'h', 't', 'm', 'l', '>'}));
 }
 
 TEST_F(PackerTree, RefusesWhatItCannotPackFaithfully) {

@@ -33,7 +33,8 @@ TEST(BundleTable, IdenticalFilesShareOneBlock) {
 // A script shaped like the content database: long, non-repeating, with non-ASCII text.
 std::string database_like_script(std::size_t size) {
   std::mt19937 random(7);
-  const char* words[] = {"quiz", "notes", "\"a\":", "Ondée", "\\u00e9", "mcqs", "{", "}", ",", "42"};
+  const char* words[] = {"quiz", "notes", "\"a\":", "Ondée", "\\u00e9",
+                         "mcqs", "{",     "}",      ",",     "42"};
   std::string text = "const students = {";
   while (text.size() < size) {
     text += words[random() % std::size(words)];

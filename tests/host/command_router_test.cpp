@@ -1,7 +1,7 @@
 // greet's replies and the exact-name rule of the command router.
-#include <gtest/gtest.h>
-
 #include "core/command_router.h"
+
+#include <gtest/gtest.h>
 
 namespace qeta {
 namespace {

@@ -1,10 +1,11 @@
 // Test switches and the per-user data folder.
+#include "core/launch_options.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "core/data_location.h"
-#include "core/launch_options.h"
 
 namespace qeta {
 namespace {

@@ -1,8 +1,9 @@
 // Media types by extension, then by the file's leading bytes.
+#include "core/media_type.h"
+
 #include <gtest/gtest.h>
 
 #include "bundle_fixture.h"
-#include "core/media_type.h"
 
 namespace qeta {
 namespace {
@@ -10,7 +11,10 @@ namespace {
 TEST(MediaType, ByExtensionThenBytes) {
   const std::string png_head("\x89PNG\r\n\x1a\n....", 12);
   const std::string ttf_head("\x00\x01\x00\x00rest", 8);
-  const std::string ds_store("\x00\x00\x00\x01" "Bud1", 8);
+  const std::string ds_store(
+      "\x00\x00\x00\x01"
+      "Bud1",
+      8);
   struct Case {
     std::string path;
     std::string bytes;

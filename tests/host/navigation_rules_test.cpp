@@ -1,9 +1,10 @@
 // The external-open scope, the local origin and the navigation verdicts built on them.
+#include "core/navigation_rules.h"
+
 #include <gtest/gtest.h>
 
 #include "core/external_scope.h"
 #include "core/local_origin.h"
-#include "core/navigation_rules.h"
 
 namespace qeta {
 namespace {
@@ -35,10 +36,14 @@ TEST(LocalOrigin, RecognisesOnlyItsOwnHost) {
   EXPECT_EQ(app_url("index.html"), "qeta://app/index.html");
   EXPECT_EQ(app_url("/pages/a.html"), "qeta://app/pages/a.html");
   const std::pair<std::string, bool> cases[] = {
-      {"qeta://app/index.html", true},  {"qeta://app", true},
-      {"QETA://app/x", true},           {"qeta://app?x", true},
-      {"qeta://apple/index.html", false}, {"qeta://other/index.html", false},
-      {"https://app/index.html", false}, {"qeta:/app/index.html", false},
+      {"qeta://app/index.html", true},
+      {"qeta://app", true},
+      {"QETA://app/x", true},
+      {"qeta://app?x", true},
+      {"qeta://apple/index.html", false},
+      {"qeta://other/index.html", false},
+      {"https://app/index.html", false},
+      {"qeta:/app/index.html", false},
   };
   for (const auto& [url, ours] : cases) EXPECT_EQ(is_app_url(url), ours) << url;
 }

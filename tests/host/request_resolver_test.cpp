@@ -1,8 +1,9 @@
 // The request fallbacks: the path, + ".html", + "/index.html", then "index.html".
+#include "core/request_resolver.h"
+
 #include <gtest/gtest.h>
 
 #include "bundle_fixture.h"
-#include "core/request_resolver.h"
 
 namespace qeta {
 namespace {
@@ -38,12 +39,12 @@ TEST(RequestResolver, AppliesTheFallbacksInOrder) {
   const Case cases[] = {
       {"/pages/notes.html", "/pages/notes.html"},
       {"/pages/notes", "/pages/notes.html"},
-      {"/about", "/about.html"},           // ".html" is tried before "/index.html"
+      {"/about", "/about.html"},  // ".html" is tried before "/index.html"
       {"/guide", "/guide/index.html"},
       {"/guide/", "/guide/index.html"},
       {"pages/logout.html", "/index.html"},  // no such page: the start page answers
       {"/index.html?lang=fr#home", "/index.html"},
-      {"/INDEX.HTML", "/index.html"},        // case counts: only the last fallback matches
+      {"/INDEX.HTML", "/index.html"},  // case counts: only the last fallback matches
       {"", "/index.html"},
       {"/assets/js/db.js?v=2", "/assets/js/db.js"},
   };

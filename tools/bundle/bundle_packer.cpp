@@ -34,7 +34,8 @@ std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& raw) {
 
 template <typename T>
 void put_le(std::vector<std::uint8_t>& out, T value) {
-  for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  for (std::size_t i = 0; i < sizeof(T); ++i)
+    out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 struct BytesHash {
@@ -81,17 +82,20 @@ std::variant<PackedBundle, std::string> pack_bundle(const std::vector<SourceFile
   if (files.empty()) return std::string("nothing to pack: the tree has no files");
   std::set<std::string_view> seen;
   for (const SourceFile& file : files) {
-    if (file.path.size() < 2 || file.path.front() != '/') return "not an absolute path: " + file.path;
+    if (file.path.size() < 2 || file.path.front() != '/')
+      return "not an absolute path: " + file.path;
     if (!seen.insert(file.path).second) return "path listed twice: " + file.path;
   }
 
   // One block per distinct content, in first-seen order.
-  std::unordered_map<const std::vector<std::uint8_t>*, std::uint32_t, BytesHash, BytesEqual> block_of;
+  std::unordered_map<const std::vector<std::uint8_t>*, std::uint32_t, BytesHash, BytesEqual>
+      block_of;
   std::vector<const std::vector<std::uint8_t>*> distinct;
   std::vector<std::uint32_t> entry_block;
   PackStats stats;
   for (const SourceFile& file : files) {
-    auto [it, inserted] = block_of.emplace(&file.bytes, static_cast<std::uint32_t>(distinct.size()));
+    auto [it, inserted] =
+        block_of.emplace(&file.bytes, static_cast<std::uint32_t>(distinct.size()));
     if (inserted) distinct.push_back(&file.bytes);
     entry_block.push_back(it->second);
     stats.raw_bytes += file.bytes.size();
@@ -106,8 +110,8 @@ std::variant<PackedBundle, std::string> pack_bundle(const std::vector<SourceFile
   stats.entries = files.size();
   stats.blocks = distinct.size();
 
-  std::uint64_t strings_at = bf::kHeaderSize + files.size() * bf::kEntrySize +
-                             distinct.size() * bf::kBlockSize;
+  std::uint64_t strings_at =
+      bf::kHeaderSize + files.size() * bf::kEntrySize + distinct.size() * bf::kBlockSize;
   std::uint64_t strings_size = 0;
   for (const SourceFile& file : files) strings_size += file.path.size();
   std::uint64_t data_at = (strings_at + strings_size + 15) / 16 * 16;
@@ -115,7 +119,7 @@ std::variant<PackedBundle, std::string> pack_bundle(const std::vector<SourceFile
 
   std::vector<std::uint8_t> blob;
   blob.reserve(data_at + stats.compressed_bytes);
-  blob.insert(blob.end(), bf::kMagic.begin(), bf::kMagic.end());
+  for (char c : bf::kMagic) blob.push_back(static_cast<std::uint8_t>(c));
   put_le<std::uint32_t>(blob, static_cast<std::uint32_t>(files.size()));
   put_le<std::uint32_t>(blob, static_cast<std::uint32_t>(distinct.size()));
   std::uint64_t path_at = strings_at;

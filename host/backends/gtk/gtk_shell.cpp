@@ -1,0 +1,90 @@
+// The WebKitGTK backend of the shell: one GTK 3 window holding one web view, the local origin
+// served from the bundle, the bridge, the navigation policy and the bounded close.
+// Everything runs on the main thread except bundle decompression (see scheme_handler.h).
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "automation.h"
+#include "close_guard.h"
+#include "core/data_location.h"
+#include "core/icon_data.h"
+#include "core/local_origin.h"
+#include "core/shell.h"
+#include "main_window.h"
+#include "navigation_policy.h"
+#include "scheme_handler.h"
+#include "script_bridge.h"
+#include "web_context.h"
+
+namespace qeta {
+namespace {
+
+class GtkShell final : public Shell {
+ public:
+  std::optional<ShellError> run(const ShellConfig& config) override;
+
+ private:
+  std::optional<std::string> failure_;
+};
+
+std::optional<ShellError> GtkShell::run(const ShellConfig& config) {
+  const AppIdentity& identity = config.settings.identity;
+  const WindowSettings& window_settings = config.settings.windows[0];
+  // The application id names the window's class, which desktop files and docks match on.
+  g_set_prgname(std::string(identity.identifier).c_str());
+  g_set_application_name(std::string(window_settings.title).c_str());
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return ShellError{"cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)"};
+  }
+
+  auto data_dir = data_folder(identity.identifier, process_environment(), config.options.data_dir);
+  if (!data_dir) return ShellError{"no data folder: neither XDG_DATA_HOME nor HOME is set"};
+  std::string error;
+  WebKitWebContext* context = gtk::create_web_context(*data_dir, config.options.automation, error);
+  if (!context) return ShellError{error};
+  gtk::register_app_scheme(context, config.bundle);
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  gtk::install_script_bridge(content, config.router);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+      "is-controlled-by-automation", config.options.automation ? TRUE : FALSE, nullptr));
+  g_object_unref(content);
+  if (config.options.automation) gtk::enable_automation(context, view, identity);
+  gtk::attach_navigation_policy(view, config.external_scope);
+
+  g_signal_connect(
+      view, "web-process-terminated",
+      G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+        static_cast<GtkShell*>(self)->failure_ = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                                                     ? "the web view's process ran out of memory"
+                                                     : "the web view's process ended unexpectedly";
+        gtk_main_quit();
+      }),
+      this);
+
+  GtkWindow* window =
+      gtk::create_main_window(window_settings, GTK_WIDGET(view), window_icon_rgba());
+  gtk::attach_close_guard(window, view);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  webkit_web_view_load_uri(view, app_url(window_settings.start_path).c_str());
+  if (window_settings.visible) gtk_widget_show_all(GTK_WIDGET(window));
+  gtk_main();
+
+  if (failure_) {
+    return ShellError{*failure_};
+  }
+  g_object_unref(context);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<Shell> make_shell() {
+  return std::make_unique<GtkShell>();
+}
+
+}  // namespace qeta

@@ -1,0 +1,17 @@
+// The page-to-host command bridge: a message handler with replies, registered in an isolated
+// script world whose scripts go into the top frame only, plus the main-world helper
+// window.qeta.invoke. Main thread only; the router must outlive the content manager.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "core/command_router.h"
+
+namespace qeta::gtk {
+
+inline constexpr char kBridgeWorld[] = "qeta-bridge";
+inline constexpr char kBridgeHandler[] = "qeta";
+
+void install_script_bridge(WebKitUserContentManager* manager, const CommandRouter& router);
+
+}  // namespace qeta::gtk

@@ -1,0 +1,40 @@
+// Entry point of the desktop program: builds the settings, reads the bundle linked into the
+// executable, hands both to the shell backend chosen at build time, and runs it.
+#include <cstdio>
+#include <span>
+#include <variant>
+
+#include "core/app_settings.h"
+#include "core/bundle_table.h"
+#include "core/command_router.h"
+#include "core/external_scope.h"
+#include "core/launch_options.h"
+#include "core/shell.h"
+#include "embedded_bundle.h"
+
+namespace {
+
+int fatal(const std::string& shell_error) {
+  std::fprintf(stderr, "error: running the application failed: %s\n", shell_error.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto options = qeta::parse_launch_options(std::span<const char* const>(argv + 1, argc - 1));
+  if (auto* error = std::get_if<std::string>(&options)) {
+    std::fprintf(stderr, "error: %s\n", error->c_str());
+    return 2;
+  }
+  const qeta::AppSettings settings = qeta::make_app_settings();
+  auto bundle = qeta::BundleTable::parse(qeta::embedded_bundle_blob());
+  if (auto* error = std::get_if<std::string>(&bundle)) return fatal("bundle: " + *error);
+  const qeta::CommandRouter router;
+
+  qeta::ShellConfig config{settings, std::get<qeta::BundleTable>(bundle), router,
+                           qeta::default_external_scope(), std::get<qeta::LaunchOptions>(options)};
+  auto shell = qeta::make_shell();
+  if (auto failure = shell->run(config)) return fatal(failure->message);
+  return 0;
+}

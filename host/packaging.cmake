@@ -1,0 +1,22 @@
+# Installation: the executable, a desktop entry named after the application id, and the icons.
+include(GNUInstallDirs)
+set(app_id en-raveveziz.davizov.qeta-app)
+
+install(TARGETS qeta-zudadir RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+configure_file(packaging/app.desktop.in ${CMAKE_CURRENT_BINARY_DIR}/${app_id}.desktop @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${app_id}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# Icons present at configure time (the art set may arrive later; a fresh configure picks it up).
+set(icon_sizes "32x32.png:32x32" "128x128.png:128x128" "128x128@2x.png:256x256" "icon.svg:scalable")
+foreach(pair ${icon_sizes})
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 file)
+  list(GET pair 1 size)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/icons/${file})
+  if(EXISTS ${source})
+    get_filename_component(ext ${file} LAST_EXT)
+    install(FILES ${source} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps
+            RENAME ${app_id}${ext})
+  endif()
+endforeach()
