@@ -22,3 +22,6 @@ export const CONTACT_EMAIL = 'contact@qeta-zudadir.example';
 
 /** WhatsApp click-to-chat address; the program appends `send` and its query. */
 export const WHATSAPP_URL = 'https://api.whatsapp.com/';
+
+/** Embed pages of the video service; a deployment setting so a mirror or privacy host can replace it. */
+export const VIDEO_EMBED_BASE = 'https://www.youtube.com/embed/';
