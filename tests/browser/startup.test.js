@@ -53,7 +53,7 @@ test('after working as Form 3, a restart makes Form 5 active again and keeps the
   const score = { subject: 'Biology', topic: 'Cells', report: { percentage: '80', time: '0 : 1 : 5' }, _date: 1 };
   try {
     await dismissNotices(first);
-    await openTile(first, 'home-settings');
+    await openTile(first, 'home-settings', 'settings-page');
     await switchLearner(first, students.f3.user.name);
     assert.equal((await storeValue(first.page, 'userData'))._key, '3');
     assert.equal(await first.page.textContent('.username-menu'), `Qeta Zudadir: ${students.f3.user.name}`);

@@ -7,10 +7,27 @@
  * @param {number} ms
  */
 export async function settle(app, ms = 600) {
-  for (let passed = 0; passed < ms; passed += 100) {
-    await app.advance(Math.min(100, ms - passed));
+  // Long waits go in bigger steps: timers fire in order whatever the step.
+  const step = ms > 5000 ? 1000 : 100;
+  for (let passed = 0; passed < ms; passed += step) {
+    await app.advance(Math.min(step, ms - passed));
     await app.page.waitForTimeout(15);
   }
+}
+
+/** The name of the page on screen. */
+export function currentPage(page) {
+  return page.evaluate(() => (document.querySelector('.view-main .page-current') || {}).dataset?.name);
+}
+
+/** Lets the clock run until the named page is on screen (page loads take real time too). */
+export async function settleOn(app, pageName, limitMs = 5000) {
+  for (let waited = 0; waited < limitMs; waited += 100) {
+    if ((await currentPage(app.page)) === pageName) break;
+    await settle(app, 100);
+    await app.page.waitForTimeout(20);
+  }
+  await settle(app, 400);
 }
 
 /** What the home page shows. */
@@ -63,10 +80,16 @@ export async function dismissNotices(app) {
   await settle(app, 600);
 }
 
-/** Taps a home tile by its label class and waits for the page. */
-export async function openTile(app, labelClass) {
+/** Taps a home tile by its label class and waits for its page. */
+export async function openTile(app, labelClass, pageName = null) {
+  const before = await currentPage(app.page);
   await app.page.click(`.page[data-name="index-page"] .${labelClass}`);
-  await settle(app, 800);
+  for (let waited = 0; waited < 5000 && (await currentPage(app.page)) === before; waited += 100) {
+    await settle(app, 100);
+    await app.page.waitForTimeout(20);
+  }
+  if (pageName) await settleOn(app, pageName);
+  else await settle(app, 400);
 }
 
 /** On the settings page: opens the learner switcher and picks a learner by its label, confirming. */
