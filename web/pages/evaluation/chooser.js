@@ -1,0 +1,281 @@
+// The evaluation page of one subject: its chooser popup offers dated mock exams, personalised
+// mocks, the whole-subject mock, past-paper categories and topics; an entry picks the questions
+// and the quiz mode and starts the quiz runner.
+import { qeta } from '../../lib/config.js';
+import {
+  topicNames, filterTopics, categoryNames, mockCategoryNames, questionsForTopic,
+  questionsForCategory, questionsForMockCategory, questionsForWholeMock, wholeMockEntryText,
+} from '../../lib/question-selection.js';
+import { examSubjectId, examSections, findExam, questionsForExam } from '../../lib/mock-exams.js';
+import { splitTopicName } from '../../lib/topic-label.js';
+import { getItem } from '../../ui/store.js';
+import { shell } from '../../ui/shell.js';
+import { _lang_switcher } from '../../ui/lang.js';
+import { _show_loader, _close, _check_assets } from '../../ui/dialogs.js';
+import { show_adverts } from '../../ui/home.js';
+import { get_subject_details } from '../../ui/content.js';
+import { _popup_open } from '../../ui/popups.js';
+import { bindParamButtons } from './display-settings.js';
+import { generateQuiz } from './quiz-runner.js';
+
+/** Labels of the page and its popups: [selector, string key]. */
+const LABELS = [
+  ['.choose_topic', 'choose_topic'],
+  ['.shuffle-mcqs', 'shuffle_mcqs'],
+  ['.mark-now', 'mark_now'],
+  ['.see-results', 'see_results'],
+  ['.congratulations', 'congratulations'],
+  ['.slogan-text', 'slogan'],
+  ['.self-test-mode', 'self_mock_mode_msg'],
+];
+
+/** A route parameter as typed in the link (links carry subject names as they are). */
+function routeSubject(page) {
+  const raw = page.route && page.route.params ? String(page.route.params.index ?? '') : '';
+  try {
+    return decodeURIComponent(raw);
+  } catch {
+    return raw;
+  }
+}
+
+function entry(className, text, data = {}) {
+  const li = document.createElement('li');
+  const link = document.createElement('a');
+  link.className = `item-link item-content ${className}`;
+  link.setAttribute('href', '#');
+  for (const [name, value] of Object.entries(data)) {
+    if (value !== undefined && value !== null) link.setAttribute(`data-${name}`, String(value));
+  }
+  const inner = document.createElement('div');
+  inner.className = 'item-inner';
+  const title = document.createElement('div');
+  title.className = 'item-title';
+  title.textContent = text;
+  inner.appendChild(title);
+  link.appendChild(inner);
+  li.appendChild(link);
+  return li;
+}
+
+function noData() {
+  const li = document.createElement('li');
+  li.className = 'qeta-center';
+  li.textContent = 'No Data';
+  return li;
+}
+
+function heading(text, className = 'block-title') {
+  const node = document.createElement('div');
+  node.className = className;
+  node.textContent = text;
+  return node;
+}
+
+/** A dated mock section: hidden, or a heading and one entry per started exam. */
+function fillExamSection(sectionEl, section, className) {
+  const ul = sectionEl.querySelector('ul') || document.createElement('ul');
+  ul.replaceChildren(...section.entries.map((exam) => entry(className, exam.text, { category: exam.id, 'tutor-id': exam.tutorId })));
+  sectionEl.replaceChildren(...(section.heading ? [heading(section.heading)] : []), ul);
+  sectionEl.style.display = section.visible ? '' : 'none';
+}
+
+/** One topic entry: the title before the first colon, the subtitle in bold after it. */
+function topicEntry(name) {
+  const li = entry('subj-topics', '', { subject: name });
+  const { title, subtitle } = splitTopicName(name);
+  const titleEl = li.querySelector('.item-title');
+  titleEl.textContent = title;
+  titleEl.classList.add('qeta-topic-title');
+  if (subtitle) {
+    const sub = document.createElement('div');
+    sub.className = 'item-subtitle qeta-topic-subtitle';
+    const bold = document.createElement('b');
+    bold.textContent = subtitle;
+    sub.appendChild(bold);
+    li.querySelector('.item-inner').appendChild(sub);
+  }
+  return li;
+}
+
+function show_topics(ul, topics) {
+  ul.replaceChildren(...(topics.length ? topics.map(topicEntry) : [noData()]));
+}
+
+/**
+ * Builds the chooser's lists from the subject's questions and binds every entry.
+ * @param {Element} chooser the popup element
+ * @param {object} ctx
+ */
+function buildQuestionSections(chooser, ctx) {
+  const { questions, user } = ctx;
+  const topicSection = chooser.querySelector('#mcq-topic-list');
+  const topicUl = document.createElement('ul');
+  const search = document.createElement('input');
+  search.type = 'text';
+  search.id = 'search';
+  search.className = 'search';
+  search.placeholder = 'Search here';
+  search.autofocus = true;
+  const searchBlock = document.createElement('div');
+  searchBlock.className = 'block qeta-search-block';
+  searchBlock.appendChild(search);
+  const titleEl = heading('', 'block-title assessment-title');
+  titleEl.innerHTML = _lang_switcher('lessons_msg');
+  topicSection.replaceChildren(titleEl, searchBlock, topicUl);
+  const topics = topicNames(questions);
+  show_topics(topicUl, topics);
+  search.addEventListener('keyup', () => show_topics(topicUl, filterTopics(topics, search.value)));
+
+  const examUl = chooser.querySelector('#mcq-exam-mode-list ul');
+  examUl.replaceChildren(entry('mock-exams', wholeMockEntryText(_lang_switcher('mock_mode_msg'), user.max, questions.length)));
+
+  const categories = categoryNames(questions);
+  const categorySection = chooser.querySelector('#mcq-category-list');
+  if (categories.length) {
+    const ul = document.createElement('ul');
+    ul.append(...categories.map((name) => entry('category-topics', name)));
+    const title = heading('');
+    title.innerHTML = _lang_switcher('categories_msg');
+    categorySection.replaceChildren(title, ul);
+  } else {
+    categorySection.replaceChildren();
+  }
+
+  chooser.querySelector('#mcq-mock-category-list ul')
+    .replaceChildren(...mockCategoryNames(questions).map((name) => entry('mock-category-topics', name)));
+}
+
+/** Hands the chosen questions to the runner; closes the chooser first. */
+function startQuiz(ctx, questions, topic, category, tutorId = null) {
+  const { root } = ctx;
+  shell.app.popup.close(ctx.chooser);
+  for (const el of root.querySelectorAll('.subject-title')) el.textContent = topic;
+  generateQuiz(
+    questions,
+    root.querySelector('#qeta-quiz'),
+    root.querySelector('#results'),
+    root.querySelector('#submit'),
+    ctx.subject,
+    topic,
+    ctx.tutor,
+    category,
+    tutorId,
+  );
+}
+
+/** A dated mock exam entry: the exam is looked up again in the stored profile at the click. */
+async function startExam(ctx, link, mode, shuffled) {
+  const record = await getItem('userData');
+  const exam = findExam(record && record.user, mode, link.getAttribute('data-category'));
+  shell.app.popup.close(ctx.chooser);
+  if (!exam) return;
+  let questions;
+  try {
+    questions = questionsForExam(ctx.questions, exam, { shuffled });
+  } catch (err) {
+    console.log(err);
+    return;
+  }
+  startQuiz(ctx, questions, exam.name, mode, mode === qeta.teacher_mock ? link.getAttribute('data-tutor-id') : null);
+}
+
+/** What each kind of entry does, by its class. */
+function onChooserClick(ctx, event) {
+  const link = event.target.closest('a.item-link');
+  if (!link || !ctx.chooser.contains(link)) return;
+  event.preventDefault();
+  if (ctx.started) return;
+  const shuffled = ctx.chooser.querySelector('#mcq-shuffle').checked;
+  const text = link.querySelector('.item-title') ? link.querySelector('.item-title').textContent : '';
+  const overlayFor1s = () => {
+    _show_loader();
+    setTimeout(_close, 1000);
+  };
+  const kinds = {
+    'subj-topics': () => {
+      const topic = link.getAttribute('data-subject');
+      overlayFor1s();
+      startQuiz(ctx, questionsForTopic(ctx.questions, topic, { shuffled }), topic, null);
+    },
+    'category-topics': () => startQuiz(ctx, questionsForCategory(ctx.questions, text), text, 'category'),
+    'mock-exams': () => {
+      overlayFor1s();
+      startQuiz(ctx, questionsForWholeMock(ctx.questions, ctx.user.max), text, 'category');
+    },
+    'mock-category-topics': () => {
+      _show_loader();
+      startQuiz(ctx, questionsForMockCategory(ctx.questions, text), text, qeta.mock_mode);
+    },
+    'country-mock-exam': () => {
+      overlayFor1s();
+      startExam(ctx, link, qeta.country_mock, shuffled);
+    },
+    'school-mock-exam': () => {
+      overlayFor1s();
+      startExam(ctx, link, qeta.school_mock, shuffled);
+    },
+    'teacher-mock-exam': () => startExam(ctx, link, qeta.teacher_mock, shuffled),
+  };
+  const kind = Object.keys(kinds).find((name) => link.classList.contains(name));
+  if (!kind) return;
+  // One quiz per visit: a second tap during the popup's closing does nothing.
+  ctx.started = true;
+  kinds[kind]();
+}
+
+/** Removes the page's popups with the page, wherever the framework has moved them. */
+function removePopupsWith(root, popups) {
+  shell.$$(root).once('page:beforeremove', () => {
+    for (const popup of popups) {
+      if (!popup) continue;
+      const modal = popup.f7Modal;
+      if (modal) {
+        if (modal.opened) modal.close(false);
+        modal.destroy();
+      }
+      const gauge = popup.querySelector('.gauge');
+      if (gauge && gauge.f7Gauge) gauge.f7Gauge.destroy();
+      popup.remove();
+    }
+  });
+}
+
+/** page:init of evaluation-page. */
+export async function evaluationPageInit(event, page) {
+  const root = page.el;
+  const subject = routeSubject(page);
+  const chooser = root.querySelector('#popup-qeta');
+  const results = root.querySelector('#popup-qeta-results');
+  removePopupsWith(root, [chooser, results]);
+  for (const [selector, key] of LABELS) {
+    for (const el of root.querySelectorAll(selector)) el.innerHTML = _lang_switcher(key);
+  }
+  for (const el of root.querySelectorAll('.subject-title')) el.textContent = subject;
+  _show_loader(1000);
+  show_adverts(subject);
+  const record = await getItem('userData');
+  if (!_check_assets(record ? record.assets_temp : undefined)) return;
+  bindParamButtons(root);
+  const content = record.assets_temp;
+  const user = record.user || {};
+  const tutor = get_subject_details(subject, content.subjects);
+  const mcqs = content.mcqs && !Array.isArray(content.mcqs) ? content.mcqs : {};
+  const questions = Array.isArray(mcqs[subject]) ? mcqs[subject] : null;
+  const ctx = { root, chooser, subject, tutor, user, questions: questions || [], started: false };
+
+  const sections = examSections(user, examSubjectId(tutor), Date.now());
+  fillExamSection(chooser.querySelector('#mcq-country-mock'), sections.country, 'country-mock-exam');
+  fillExamSection(chooser.querySelector('#mcq-school-mock'), sections.school, 'school-mock-exam');
+  fillExamSection(chooser.querySelector('#mcq-teacher-mock'), sections.teacher, 'teacher-mock-exam');
+  chooser.addEventListener('click', (e) => onChooserClick(ctx, e));
+  _popup_open(chooser);
+  // A subject reached by a link but without questions offers its dated mocks only.
+  if (questions) buildQuestionSections(chooser, ctx);
+  else {
+    for (const id of ['#mcq-mock-category-list', '#mcq-exam-mode-list', '#mcq-category-list', '#mcq-topic-list']) {
+      chooser.querySelector(id).style.display = 'none';
+    }
+  }
+  setTimeout(_close, 500);
+}

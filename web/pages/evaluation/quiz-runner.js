@@ -1,0 +1,138 @@
+// The quiz runner: lays the chosen questions out with shuffled choices, runs the clock and
+// hands the quiz to marking on "Mark Now" or at the end of the countdown.
+import { isTimedMode, shuffle } from '../../lib/question-selection.js';
+import { imagesBeforeText } from '../../lib/quiz-display.js';
+import { fillContentPlaceholders } from '../../lib/placeholders.js';
+import { getItem } from '../../ui/store.js';
+import { shell } from '../../ui/shell.js';
+import { _lang_switcher } from '../../ui/lang.js';
+import { _show_loading_text, _show_loader } from '../../ui/dialogs.js';
+import { questionBlock, imageResolver } from './question-block.js';
+import { initParamSizes } from './display-settings.js';
+import { readAloud, stopReading } from './speech.js';
+import { startClock } from './clock.js';
+import { showResults } from './marking.js';
+
+/** The quiz on screen, so that `submit_quiz` (also a page global) marks that very quiz. */
+let currentQuiz = null;
+
+/**
+ * Renders the quiz into the container: a blocking wait dialog while the blocks are built, then
+ * the clock and "Mark Now" appear.
+ * @param {any[]} questions
+ * @param {Element} quizContainer
+ * @param {any} user the learner profile
+ * @param {any} tutor the subject record, if any
+ * @param {string | null} [category] the quiz mode
+ * @param {any} [record] the learner record when the caller has read it already
+ */
+export async function show_questions(questions, quizContainer, user, tutor, category = null, record = undefined) {
+  const dialog = _show_loading_text(_lang_switcher('loading_text'), false);
+  try {
+    const learner = record || (await getItem('userData')) || {};
+    const profile = user || learner.user || {};
+    const ctx = {
+      user: profile,
+      tutor,
+      fill: (text) => fillContentPlaceholders(text, profile),
+      imageSrc: imageResolver(learner),
+      imagesFirst: imagesBeforeText(questions, isTimedMode(category)),
+      review: null,
+    };
+    const blocks = questions.map((question, i) => questionBlock(question, i, ctx));
+    quizContainer.replaceChildren(...blocks);
+    for (const icon of quizContainer.querySelectorAll('.mcq-speak')) {
+      icon.addEventListener('click', () => {
+        const body = icon.parentElement.querySelector('.question');
+        readAloud(body.textContent.trim(), body.getAttribute('data-lang'));
+      });
+    }
+    const page = quizContainer.closest('.page') || document;
+    const submit = page.querySelector('#submit');
+    const counter = page.querySelector('#counter');
+    if (submit) submit.style.display = '';
+    if (counter) counter.style.display = '';
+  } finally {
+    if (dialog && typeof dialog.close === 'function') dialog.close();
+    initParamSizes();
+  }
+}
+
+/**
+ * Marks the quiz on screen, once. Mark Now and the end of the countdown both end here.
+ * @returns {Promise<void>}
+ */
+export async function submit_quiz() {
+  const quiz = currentQuiz;
+  if (!quiz || quiz.marked) return;
+  quiz.marked = true;
+  // Stopped before anything is awaited, so a late tick cannot mark a second time.
+  quiz.clock.stop();
+  stopReading();
+  quiz.submitButton.style.display = 'none';
+  const row = quiz.page.querySelector('.bottom-btn');
+  if (row) {
+    const stats = document.createElement('a');
+    stats.className = 'button button-fill color-green see-stats';
+    stats.setAttribute('href', '/statistics/');
+    stats.innerHTML = _lang_switcher('see_stats');
+    row.append(document.createElement('hr'), stats);
+  }
+  await showResults(quiz.questions, quiz.quizContainer, quiz.resultsContainer, quiz.key, quiz.user, quiz.category, quiz.tutorId, {
+    subject: quiz.subject,
+    topic: quiz.topic,
+    clock: quiz.clock,
+    page: quiz.page,
+  });
+}
+
+/**
+ * Starts a quiz: the clock first (countdown for every mode but the topic quiz), then the
+ * layout, the page-leave handler and "Mark Now".
+ * @param {any[]} questions
+ * @param {Element} quizContainer the element `qeta-quiz`
+ * @param {Element} resultsContainer the element `results` (passed on, not drawn into)
+ * @param {Element} submitButton the element `submit`
+ * @param {string} subject
+ * @param {string} topic the quiz label
+ * @param {any} tutor the subject record, if any
+ * @param {string | null} [category] the quiz mode
+ * @param {string | null} [tutor_id] teacher exams' teacher id
+ */
+export async function generateQuiz(questions, quizContainer, resultsContainer, submitButton, subject, topic, tutor, category = null, tutor_id = null) {
+  const page = quizContainer.closest('.page') || document.body;
+  const record = (await getItem('userData')) || {};
+  const timed = isTimedMode(category);
+  const quiz = {
+    questions, quizContainer, resultsContainer, submitButton, subject, topic, tutor,
+    category, tutorId: tutor_id, page, key: record._key, user: record.user || {},
+    marked: false, clock: null,
+  };
+  quiz.clock = startClock(page.querySelector('#counter'), timed, () => {
+    if (currentQuiz === quiz) submit_quiz();
+  });
+  currentQuiz = quiz;
+  show_questions(questions, quizContainer, quiz.user, tutor, category, record);
+  shell.$$(page).once('page:beforeremove', () => {
+    quiz.clock.stop();
+    stopReading();
+    if (currentQuiz === quiz) currentQuiz = null;
+    _show_loader(500);
+  });
+  submitButton.addEventListener('click', (event) => {
+    event.preventDefault();
+    if (currentQuiz === quiz) submit_quiz();
+  });
+}
+
+/** Count-up on the page's clock element; returns the interval handle. */
+export function _count_up() {
+  return startClock(document.querySelector('.page-current #counter') || document.getElementById('counter'), false).handle;
+}
+
+/** One-hour countdown on the page's clock element marking the quiz on screen; returns the handle. */
+export function _count_down() {
+  return startClock(document.querySelector('.page-current #counter') || document.getElementById('counter'), true, () => submit_quiz()).handle;
+}
+
+export { shuffle };

@@ -1,0 +1,143 @@
+// The statistics page: the marksheet of every attempt (DataTables, ten a page), the chart of
+// per-subject averages in three forms, and the career orientation of the best subject.
+import { marksheetRows, chartSeries, chartConfig, CHART_COLOURS, orientationFor, uscoreSummary } from '../../lib/score-stats.js';
+import { compareByField } from '../../lib/stats.js';
+import { scoreListKey } from '../../lib/attempt-record.js';
+import { getItem } from '../../ui/store.js';
+import { shell } from '../../ui/shell.js';
+import { _lang_switcher } from '../../ui/lang.js';
+import { _show_loader, _alert, show_dialog } from '../../ui/dialogs.js';
+import { show_adverts } from '../../ui/home.js';
+import { escapeHtml } from '../../lib/escape.js';
+
+/** Labels of the page: [selector, string key]. */
+const LABELS = [
+  ['.module-name', 'statistics_page'],
+  ['.career-orientation', 'career_orientation'],
+  ['.cumulated-scores', 'cumulated_scores'],
+  ['.marksheet', 'marksheet'],
+  ['.stats-subject', 'stats_subject'],
+  ['.stats-topic', 'stats_topic'],
+  ['.stats-percentage', 'stats_percentage'],
+  ['.stats-time-taken', 'stats_time_taken'],
+  ['.stats-date-time', 'stats_date_time'],
+  ['.bar-chart', 'bar_chart'],
+  ['.pie-chart', 'pie_chart'],
+  ['.polar-chart', 'polar_chart'],
+];
+
+const CHART_BUTTONS = [
+  ['#bar-chart', 'horizontalBar'],
+  ['#pie-chart', 'pie'],
+  ['#polar-chart', 'polarArea'],
+];
+
+/**
+ * Ascending comparison of one field (the default `mark`).
+ * @param {any} a
+ * @param {any} b
+ * @param {string} [field]
+ */
+export function _compare_object_array(a, b, field = 'mark') {
+  return compareByField(a, b, field);
+}
+
+/**
+ * Draws one chart on the canvas with that id, replacing the chart drawn there before.
+ * @param {string | HTMLCanvasElement} dom canvas id (or the canvas itself)
+ * @param {'horizontalBar' | 'pie' | 'polarArea'} type
+ * @param {string[]} labels
+ * @param {number[]} data
+ * @param {readonly string[]} [backgroundColor]
+ */
+export function stats_chart(dom, type, labels, data, backgroundColor = CHART_COLOURS) {
+  const canvas = typeof dom === 'string' ? document.querySelector(`.page-current #${dom}`) || document.getElementById(dom) : dom;
+  if (!canvas) return null;
+  if (canvas.qetaChart) canvas.qetaChart.destroy();
+  canvas.qetaChart = new globalThis.Chart(canvas.getContext('2d'), chartConfig(type, labels, data, backgroundColor));
+  return canvas.qetaChart;
+}
+
+/**
+ * Writes the career orientation sentence for the best subject. Names from the content and the
+ * profile are escaped before going into the sentence's markup.
+ * @param {unknown} score the score list
+ * @param {Element} [root] the statistics page
+ */
+export async function _orientate_user(score, root = document) {
+  const record = await getItem('userData');
+  if (!record) return;
+  const careers = record.assets_perm ? record.assets_perm.careers : undefined;
+  const country = record.user ? record.user.country_name : '';
+  const orientation = orientationFor(score, careers, country ?? '');
+  const target = root.querySelector('#orientation-verdict');
+  if (!orientation || !target) return;
+  target.innerHTML = _lang_switcher(orientation.key, ...orientation.args.map((arg) => escapeHtml(arg ?? '')));
+}
+
+/**
+ * Per-subject summary of the active learner's scores for the backup, or false.
+ * @returns {Promise<false | Array<{subj: string, mark: number, frequency: number}>>}
+ */
+export async function _uscore_stats() {
+  const record = await getItem('userData');
+  if (!record) return false;
+  return uscoreSummary(await getItem(scoreListKey(record._key)));
+}
+
+/**
+ * The chart, its buttons, the orientation and the table's paging.
+ * @param {any[]} score
+ * @param {Element} root the statistics page
+ */
+export function _chartData(score, root) {
+  const { labels, data } = chartSeries(score);
+  _orientate_user(score, root);
+  if (labels.length === 0) _alert(_lang_switcher('no_stats_msg'), _lang_switcher('no_stats'));
+  const canvas = root.querySelector('#chart');
+  stats_chart(canvas, 'horizontalBar', labels, data);
+  for (const [selector, type] of CHART_BUTTONS) {
+    const button = root.querySelector(selector);
+    button.addEventListener('click', (event) => {
+      event.preventDefault();
+      stats_chart(canvas, type, labels, data);
+      for (const [other] of CHART_BUTTONS) root.querySelector(other).classList.remove('button-active');
+      button.classList.add('button-active');
+    });
+  }
+  const $ = globalThis.jQuery;
+  return $(root.querySelector('#userMarkTable')).DataTable({ responsive: true, search: false, pageLength: 10 });
+}
+
+/** page:init of statistics-page. */
+export async function statisticsPageInit(event, page) {
+  const root = page.el;
+  let table = null;
+  shell.$$(root).once('page:beforeremove', () => {
+    const canvas = root.querySelector('#chart');
+    if (canvas && canvas.qetaChart) canvas.qetaChart.destroy();
+    if (table) table.destroy();
+  });
+  _show_loader(1000);
+  show_adverts();
+  for (const [selector, key] of LABELS) {
+    for (const el of root.querySelectorAll(selector)) el.innerHTML = _lang_switcher(key);
+  }
+  const record = await getItem('userData');
+  const score = record ? await getItem(scoreListKey(record._key)) : null;
+  if (!Array.isArray(score)) {
+    show_dialog(_lang_switcher('no_stats_msg'));
+    return;
+  }
+  const rows = marksheetRows(score).map(({ cells }) => {
+    const tr = document.createElement('tr');
+    for (const text of cells) {
+      const td = document.createElement('td');
+      td.textContent = text;
+      tr.appendChild(td);
+    }
+    return tr;
+  });
+  root.querySelector('#userMarkTable tbody').replaceChildren(...rows);
+  table = _chartData(score, root);
+}

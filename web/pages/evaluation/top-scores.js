@@ -1,0 +1,36 @@
+// The top-scores page: the students of the roster, every class, in the order added.
+import { topScoreItems } from '../../lib/student-roster.js';
+import { getItem } from '../../ui/store.js';
+import { _lang_switcher } from '../../ui/lang.js';
+import { _show_loader } from '../../ui/dialogs.js';
+import { show_adverts } from '../../ui/home.js';
+
+function item({ title, footer }) {
+  const li = document.createElement('li');
+  const content = document.createElement('div');
+  content.className = 'item-content';
+  const inner = document.createElement('div');
+  inner.className = 'item-inner';
+  const titleEl = document.createElement('div');
+  titleEl.className = 'item-title';
+  titleEl.textContent = title;
+  const footerEl = document.createElement('div');
+  footerEl.className = 'item-footer';
+  footerEl.textContent = footer;
+  titleEl.appendChild(footerEl);
+  inner.appendChild(titleEl);
+  content.appendChild(inner);
+  li.appendChild(content);
+  return li;
+}
+
+/** page:init of top-scores-page. */
+export async function topScoresPageInit(event, page) {
+  const root = page.el;
+  for (const el of root.querySelectorAll('.module-name')) el.innerHTML = _lang_switcher('top_scores');
+  _show_loader(1000);
+  show_adverts();
+  const roster = await getItem('psuedo_users');
+  const list = root.querySelector('.top-scores ul');
+  if (list) list.replaceChildren(...topScoreItems(roster).map(item));
+}
