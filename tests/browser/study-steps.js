@@ -1,0 +1,70 @@
+// Steps of the study pages' tests: a learner whose record carries the study fixtures, moving
+// between pages, and an ear on the web view's speech queue.
+import { startApp, newProfile } from './harness.js';
+import { settle, waitUntilReady, dismissNotices, contentProfiles } from './steps.js';
+import { studyRecord } from './fixtures/study/records.mjs';
+
+/**
+ * Starts the program, closes the notices and, unless `record` is false, makes the active
+ * learner's record the Form 5 profile with the study fixtures (changed by `record`'s function).
+ * @param {{ url: string }} server
+ * @param {{ locale?: string, record?: false | ((base: any) => any) }} [options]
+ */
+export async function startStudying(server, { locale = 'en-US', record = (base) => studyRecord(base) } = {}) {
+  const app = await startApp(server.url, newProfile({ locale }));
+  await dismissNotices(app);
+  if (record) {
+    const students = await contentProfiles(app.page);
+    await app.page.evaluate((r) => setItem('userData', r), record(students.f5));
+  }
+  return app;
+}
+
+/** Opens a route as a link to it would, and waits until the page is ready. */
+export async function openRoute(app, path) {
+  await app.page.evaluate((p) => mainView.router.navigate(p), path);
+  await settle(app, 800);
+  await waitUntilReady(app);
+}
+
+/** Taps an element of the current page and lets the page react. */
+export async function tap(app, selector, { nth = 0, wait = 800 } = {}) {
+  await app.page.locator(`.page-current ${selector}`).nth(nth).click();
+  await settle(app, wait);
+}
+
+/** The current page's name. */
+export function currentPageName(page) {
+  return page.evaluate(() => document.querySelector('.view-main .page-current').getAttribute('data-name'));
+}
+
+/** Texts of the elements matching `selector` in the current page. */
+export function textsOf(page, selector) {
+  return page.evaluate((s) => [...document.querySelectorAll(`.view-main .page-current ${s}`)].map((e) => e.textContent.trim()), selector);
+}
+
+/**
+ * Records every utterance handed to the speech engine and every cancel, still passing them on,
+ * so the test hears what the page asks for: entries [ 'speak', text, lang, rate, pitch ] or [ 'cancel' ].
+ */
+export function listenToSpeech(page) {
+  return page.evaluate(() => {
+    const synth = globalThis.speechSynthesis;
+    const speak = synth.speak.bind(synth);
+    const cancel = synth.cancel.bind(synth);
+    globalThis.qetaSpeechLog = [];
+    synth.speak = (u) => {
+      globalThis.qetaSpeechLog.push(['speak', u.text, u.lang, u.rate, u.pitch]);
+      speak(u);
+    };
+    synth.cancel = () => {
+      globalThis.qetaSpeechLog.push(['cancel']);
+      cancel();
+    };
+  });
+}
+
+/** What the page has asked the speech engine so far (and forgets it). */
+export function heard(page) {
+  return page.evaluate(() => globalThis.qetaSpeechLog.splice(0));
+}
