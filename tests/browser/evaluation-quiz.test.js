@@ -1,0 +1,237 @@
+// A learner takes quizzes from the MCQs tile: a topic quiz marked by hand, a timed quiz marked by
+// its countdown, and a school mock exam taken twice.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  startEvaluationServer, startLearner, openChooser, chooseEntry, quizScreen, pick, tap,
+  listenForSounds, resultsPopup, storeValue, settle,
+} from './fixtures/evaluation/steps.mjs';
+
+let server;
+before(async () => { server = await startEvaluationServer(); });
+after(() => server.close());
+
+const stemId = (stem) => `b${/stem (\d+)/.exec(stem)[1]}`;
+
+test('a topic quiz: ten shuffled questions, marked by hand, painted, graded and stored', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    await openChooser(app, 'Biology');
+    const chooser = await page.evaluate(() => ({
+      topics: [...document.querySelectorAll('#mcq-topic-list .subj-topics')].map((a) => [
+        a.getAttribute('data-subject'), a.querySelector('.item-title').textContent,
+        (a.querySelector('.item-subtitle') || {}).textContent ?? null]),
+      whole: document.querySelector('#mcq-exam-mode-list .mock-exams').textContent,
+      categories: [...document.querySelectorAll('#mcq-category-list .category-topics')].map((a) => a.textContent),
+      personal: [...document.querySelectorAll('#mcq-mock-category-list .mock-category-topics')].map((a) => a.textContent),
+      shuffleTicked: document.getElementById('mcq-shuffle').checked,
+    }));
+    assert.deepEqual(chooser, {
+      topics: [['Cells: Structure', 'Cells', ' Structure'], ['Genetics', 'Genetics', null]],
+      whole: 'Mock Mode : 50 MCQs',
+      categories: ['GCE June 2019 Paper 1', 'GCE June 2020 Paper 1'],
+      personal: ['M-5-Genes'],
+      shuffleTicked: true,
+    });
+
+    await chooseEntry(app, '.subj-topics[data-subject="Cells: Structure"]');
+    let quiz = await quizScreen(page);
+    assert.equal(quiz.title, 'Cells: Structure');
+    assert.equal(quiz.questions.length, 10);
+    assert.ok(quiz.clockShown && quiz.markNowShown);
+    const ids = quiz.questions.map((q) => stemId(q.stem));
+    assert.equal(new Set(ids).size, 10);
+    for (const [i, q] of quiz.questions.entries()) {
+      const n = Number(ids[i].slice(1));
+      // Odd questions have no choice d: three choices, and the answer block always last.
+      assert.deepEqual([...q.choices].sort(), n % 2 ? ['a', 'b', 'c'] : ['a', 'b', 'c', 'd']);
+      assert.equal(q.lastIsAnswer, true);
+      assert.equal(q.answerShown || q.reporterShown, false);
+      assert.match(q.stem, /in Valdoria\?$/, 'placeholders are filled');
+    }
+    assert.ok(quiz.questions.some((q) => q.choices.join('') !== [...q.choices].sort().join('')), 'choices are shuffled');
+
+    // Seven right, two wrong, one left blank.
+    for (let i = 0; i < 7; i += 1) await pick(app, i, 'a');
+    await pick(app, 7, 'b');
+    await pick(app, 8, 'c');
+    await settle(app, 5000);
+    await listenForSounds(page);
+    await tap(app, '#submit', 1000);
+
+    quiz = await quizScreen(page);
+    assert.equal(quiz.markNowShown, false);
+    assert.deepEqual(quiz.seeStats, [['See My Stats', '/statistics/']]);
+    assert.deepEqual(quiz.questions.map((q) => q.background),
+      [...Array(7).fill('rgb(211, 243, 211)'), ...Array(3).fill('rgb(246, 208, 209)')]);
+    assert.ok(quiz.questions.every((q) => q.answerShown && q.reporterShown));
+    assert.deepEqual(await resultsPopup(page), {
+      open: true, title: 'CONGRATULATIONS!', grade: 'B', label: '70.00 %', heading: 'Great!',
+      headingClass: 'text-align-center text-color-green', message: 'You can do better.', played: ['verdict-good'],
+    });
+    const clockAtMarking = quiz.clock;
+    assert.match(clockAtMarking, /^ 0 {2}: {2}0 {2}: {2}\d+$/);
+    await settle(app, 3000);
+    assert.equal((await quizScreen(page)).clock, clockAtMarking, 'the clock is frozen');
+
+    const [attempt] = await storeValue(page, 'uscore_status_5');
+    assert.equal(typeof attempt._date, 'number');
+    assert.equal(new Date(attempt.report.date).getTime(), attempt._date);
+    assert.deepEqual({ ...attempt, _date: 0, report: { ...attempt.report, date: 0 } }, {
+      _numerical_order: 1,
+      _date: 0,
+      subject: 'Biology',
+      topic: 'Cells: Structure',
+      report: {
+        class: '5',
+        correct: ids.slice(0, 7),
+        wrong: [{ qn_id: ids[7], u_ans: 'b' }, { qn_id: ids[8], u_ans: 'c' }, { qn_id: ids[9] }],
+        percentage: '70.00',
+        date: 0,
+        time: clockAtMarking,
+        _numerical_order: 1,
+        qns: ids,
+      },
+    });
+    assert.equal(await storeValue(page, 'uquiz_count_5'), 1);
+    assert.equal(await storeValue(page, 'u_school_mock_5'), null, 'a topic quiz writes no mock list');
+
+    // SEE YOUR RESULTS closes the popup and leaves the marked quiz on screen.
+    await tap(app, '#popup-qeta-results .see-results', 800);
+    assert.equal((await resultsPopup(page)).open, false);
+    assert.equal(await page.evaluate(() => document.querySelector('.page-current').dataset.name), 'evaluation-page');
+    assert.deepEqual(app.errors, []);
+  } finally {
+    await app.close();
+  }
+});
+
+test('with the shuffle box cleared a topic quiz keeps the stored order; a short topic gives all it has', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    await openChooser(app, 'Biology');
+    await page.click('#popup-qeta .shuffle-label', { force: true });
+    await chooseEntry(app, '.subj-topics[data-subject="Cells: Structure"]');
+    const quiz = await quizScreen(page);
+    assert.deepEqual(quiz.questions.map((q) => stemId(q.stem)), ['b1', 'b2', 'b3', 'b4', 'b5', 'b6', 'b7', 'b8', 'b9', 'b10']);
+    // b5's picture follows its text in an untimed quiz.
+    assert.deepEqual([quiz.questions[4].hasImage, quiz.questions[4].imageFirst], [true, false]);
+    const explanations = await page.evaluate(() => [...document.querySelectorAll('#qeta-quiz .qeta-explanation')].map((e) => e.innerHTML));
+    assert.equal(explanations[1], '<hr><p>Because cells.</p>');
+    assert.equal(explanations[2], '', 'an empty editor paragraph shows no explanation');
+  } finally {
+    await app.close();
+  }
+
+  const second = await startLearner(server);
+  try {
+    await openChooser(second, 'Biology');
+    await chooseEntry(second, '.subj-topics[data-subject="Genetics"]');
+    assert.equal((await quizScreen(second.page)).questions.length, 2);
+  } finally {
+    await second.close();
+  }
+});
+
+test('a timed quiz is marked by its countdown exactly once, at its hour, with a blank quiz graded F', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    await openChooser(app, 'Biology');
+    await chooseEntry(app, '.category-topics:has-text("GCE June 2020 Paper 1")');
+    let quiz = await quizScreen(page);
+    assert.deepEqual(quiz.questions.map((q) => stemId(q.stem)), ['b5', 'b6'], 'a category keeps the stored order');
+    assert.deepEqual(quiz.questions.map((q) => q.imageFirst), [true, false], 'the first question has a picture: it leads');
+    assert.match(quiz.clock, /^ 0 {2}: {2}59 {2}: {2}\d+$/);
+    await listenForSounds(page);
+
+    // The page has already run a couple of seconds of the hour; let it run to one second short.
+    const left = await page.evaluate(() => {
+      const [, m, s] = document.getElementById('counter').textContent.split(':').map(Number);
+      return m * 60 + s;
+    });
+    await app.advance((left - 1) * 1000);
+    await settle(app, 100);
+    quiz = await quizScreen(page);
+    assert.equal(quiz.clock, ' 0  :  0  :  1');
+    assert.equal(await storeValue(page, 'uscore_status_5'), null);
+
+    await app.advance(1000);
+    await settle(app, 1500);
+    quiz = await quizScreen(page);
+    assert.equal(quiz.clock, ' 0  :  0  :  0');
+    assert.equal(quiz.markNowShown, false);
+    const popup = await resultsPopup(page);
+    assert.deepEqual([popup.open, popup.grade, popup.label, popup.heading, popup.played], [true, 'F', '0.00 %', 'Not Good!', ['verdict-bad']]);
+
+    await app.advance(120000);
+    await settle(app, 1000);
+    const scores = await storeValue(page, 'uscore_status_5');
+    assert.equal(scores.length, 1, 'marked once');
+    assert.equal(scores[0].report.time, '1 : 0 : 0');
+    assert.deepEqual(scores[0].report.wrong, [{ qn_id: 'b5' }, { qn_id: 'b6' }], 'blank answers carry no u_ans');
+    assert.equal(await storeValue(page, 'uquiz_count_5'), 1);
+    assert.deepEqual(app.errors, []);
+  } finally {
+    await app.close();
+  }
+});
+
+test('a school mock exam taken twice: two score records, one mock record, and back home each time', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    await openChooser(app, 'Biology');
+    const sections = await page.evaluate(() => Object.fromEntries(['country', 'school', 'teacher'].map((kind) => {
+      const el = document.getElementById(`mcq-${kind}-mock`);
+      return [kind, [el.style.display !== 'none', el.querySelector('.block-title')?.textContent ?? '',
+        [...el.querySelectorAll('a')].map((a) => [a.textContent, a.dataset.category, a.dataset.tutorId ?? null])]];
+    })));
+    assert.deepEqual(sections, {
+      country: [true, 'Valdoria Mock ', [['National Mock:2026-12-16 09:30:00', 'c1', null]]],
+      school: [true, 'Hill College Mock', [['Term 1 Mock:2026-12-01', 's1', null]]],
+      teacher: [true, 'Ade Mock', [['Quiz by Tr. Ade', 't1', '42']]],
+    });
+
+    for (const round of [1, 2]) {
+      if (round === 2) await openChooser(app, 'Biology');
+      await page.click('#popup-qeta .shuffle-label', { force: true });
+      await chooseEntry(app, '.school-mock-exam[data-category="s1"]');
+      const quiz = await quizScreen(page);
+      assert.deepEqual(quiz.questions.map((q) => stemId(q.stem)), ['b1', 'b2', 'b3']);
+      assert.equal(quiz.title, 'Term 1 Mock');
+      await pick(app, 0, 'a');
+      await tap(app, '#submit', 1000);
+      await tap(app, '#popup-qeta-results .see-results', 1500);
+      assert.equal(await page.evaluate(() => document.querySelector('.page-current').dataset.name), 'index-page');
+    }
+    await settle(app, 1000);
+    const scores = await storeValue(page, 'uscore_status_5');
+    assert.deepEqual(scores.map((s) => [s._numerical_order, s.topic, s.report.percentage]),
+      [[1, 'Term 1 Mock', '33.33'], [2, 'Term 1 Mock', '33.33']]);
+    const mocks = await storeValue(page, 'u_school_mock_5');
+    assert.deepEqual(mocks.map((s) => s._numerical_order), [1]);
+    assert.equal(await storeValue(page, 'uquiz_count_5'), 2);
+    assert.deepEqual(app.errors, []);
+  } finally {
+    await app.close();
+  }
+});
+
+test('a teacher mock attempt carries the teacher id in the score list and the teacher list', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    await openChooser(app, 'Biology');
+    await chooseEntry(app, '.teacher-mock-exam[data-category="t1"]');
+    await tap(app, '#submit', 1000);
+    await settle(app, 1000);
+    const [attempt] = await storeValue(page, 'uscore_status_5');
+    assert.equal(attempt.tutor_id, '42');
+    assert.deepEqual((await storeValue(page, 'u_teacher_mock_5')).map((s) => s.tutor_id), ['42']);
+  } finally {
+    await app.close();
+  }
+});
