@@ -73,6 +73,15 @@ export async function waitUntilReady(app, limitMs = 120000) {
   for (let waited = 0; waited < limitMs && (await busy(app.page)); waited += 100) await settle(app, 100);
 }
 
+/** Waits (on the page's clock) until no dialog and no busy overlay is left on screen. */
+export async function waitUntilQuiet(app, limitMs = 120000) {
+  for (let waited = 0; waited < limitMs; waited += 500) {
+    if (!(await busy(app.page)) && (await openDialogs(app.page)).length === 0) break;
+    await settle(app, 500);
+  }
+  await settle(app, 400);
+}
+
 /** Closes the notices sheet with its "Ok" link. */
 export async function dismissNotices(app) {
   await waitUntilReady(app);
