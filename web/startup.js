@@ -67,5 +67,10 @@ export async function init() {
   _load_user(recordRead);
   if (!layout) backup_user_data();
   else if (!layout.skipped) contentStore.refreshAndMark(CONTENT_FINGERPRINT, layout.started, recordRead);
-  setTimeout(_close, 500);
+  setTimeout(() => {
+    _close();
+    // Read by the program tests and the start-up benchmark: epoch milliseconds of the home page
+    // becoming usable.
+    globalThis.qetaHomeReady = performance.timeOrigin + performance.now();
+  }, 500);
 }
