@@ -1,0 +1,207 @@
+// The sign-up popup's form: its choices, its checks, the request and what a reply leads to.
+import { base_url } from '../../lib/config.js';
+import { escapeHtml } from '../../lib/escape.js';
+import { signupFailure, validateEmail, _unumber } from '../../lib/signup-checks.js';
+import { signupChoices } from '../../lib/signup-choices.js';
+import { signupRequest } from '../../lib/server-operations.js';
+import { parseReply, readSignupReply, refusalMessage } from '../../lib/server-reply.js';
+import { getItem } from '../../ui/store.js';
+import { shell } from '../../ui/shell.js';
+import { _lang_switcher } from '../../ui/lang.js';
+import { _show_loader, _close, _alert, _err, show_dialog } from '../../ui/dialogs.js';
+import { _network_status, onOnline } from '../../ui/connectivity.js';
+import { signupHooks } from '../../ui/popups.js';
+import { _update_user } from '../../ui/learners.js';
+import { sendRequest } from './transport.js';
+
+export { validateEmail, _unumber };
+
+const POPUP = '.popup-login';
+
+/** @returns {import('../../lib/signup-choices.js').SystemChoices[]} */
+function shippedChoices() {
+  // `students` is the content script's global constant, not a window property.
+  // eslint-disable-next-line no-undef
+  return signupChoices(typeof students !== 'undefined' ? students : null);
+}
+
+/** @param {string} selector */
+function field(selector) {
+  return /** @type {HTMLInputElement | HTMLSelectElement | null} */ (document.querySelector(`${POPUP} ${selector}`));
+}
+
+/**
+ * Replaces the options of a choice list after its first (placeholder) option, keeping any
+ * option marked to stay last.
+ * @param {HTMLSelectElement | null} select
+ * @param {Array<{id: string, name: string}>} choices
+ */
+function fillOptions(select, choices) {
+  if (!select) return;
+  const [placeholder] = select.options;
+  const other = select.querySelector('.qeta-other-school');
+  const options = choices.map(({ id, name }) => {
+    const option = document.createElement('option');
+    option.value = id;
+    option.textContent = name;
+    return option;
+  });
+  select.replaceChildren(...[placeholder, ...options, other].filter(Boolean));
+  select.selectedIndex = 0;
+}
+
+/** Sets the chosen education system and offers its classes and schools. */
+function chooseSystem(choice) {
+  const input = /** @type {HTMLInputElement | null} */ (field('.input-system'));
+  if (!input) return;
+  input.value = choice ? choice.system.name : '';
+  input.dataset.systemId = choice ? choice.system.id : '';
+  fillOptions(/** @type {HTMLSelectElement} */ (field('.input-class')), choice ? choice.classes : []);
+  fillOptions(/** @type {HTMLSelectElement} */ (field('.input-school')), choice ? choice.schools : []);
+}
+
+/** Offers the education systems of the class profiles in an action sheet. */
+function openSystemChoice() {
+  const systems = shippedChoices();
+  if (systems.length === 0) return;
+  shell.app.actions
+    .create({
+      buttons: systems.map((choice) => ({ text: escapeHtml(choice.system.name), onClick: () => chooseSystem(choice) })),
+    })
+    .open();
+}
+
+/** "Another school": the learner types the school's name, which becomes the chosen option. */
+function askForSchool(select) {
+  shell.app.dialog.prompt(
+    'Type the name of your school',
+    'Your School',
+    (typed) => {
+      const name = String(typed ?? '').trim();
+      if (name === '') {
+        select.selectedIndex = 0;
+        return;
+      }
+      const option = document.createElement('option');
+      option.value = name;
+      option.textContent = name;
+      select.insertBefore(option, select.querySelector('.qeta-other-school'));
+      select.value = name;
+    },
+    () => {
+      select.selectedIndex = 0;
+    },
+  );
+}
+
+/** @returns {Record<string, string>} the seven fields as entered */
+export function readSignupFields() {
+  const value = (selector) => {
+    const el = field(selector);
+    return el ? el.value : '';
+  };
+  const system = /** @type {HTMLInputElement | null} */ (field('.input-system'));
+  return {
+    gender: value('.input-gender'),
+    name: value('.input-name'),
+    email: value('.input-email'),
+    system: system ? system.dataset.systemId ?? '' : '',
+    number: value('.input-number'),
+    school: value('.input-school'),
+    class: value('.input-class'),
+  };
+}
+
+/** Empties the form, its chosen system and the lists that depend on it. */
+function clearSignupForm() {
+  const form = /** @type {HTMLFormElement | null} */ (document.querySelector(`${POPUP} #signup-form`));
+  if (form) form.reset();
+  chooseSystem(null);
+}
+
+// One request in flight at a time: further presses are ignored until its reply or failure.
+let requestInFlight = false;
+let armed = false;
+
+/**
+ * The Sign Up button: checks the form, then sends it and handles the server's answer.
+ * @returns {Promise<void>}
+ */
+export async function submitSignup() {
+  if (requestInFlight) return;
+  const fields = readSignupFields();
+  const failure = signupFailure(fields);
+  if (failure) {
+    _alert(_lang_switcher(failure), _lang_switcher('err_signup'));
+    return;
+  }
+  _show_loader(50000);
+  if (!_network_status()) return;
+
+  requestInFlight = true;
+  const delivery = sendRequest(signupRequest(base_url, fields));
+  _close();
+  let result;
+  try {
+    result = await delivery;
+  } finally {
+    requestInFlight = false;
+  }
+  if (!result.ok) {
+    _err(escapeHtml(result.error));
+    return;
+  }
+  const parsed = parseReply(result.body);
+  if (!parsed.ok) return;
+  const outcome = readSignupReply(parsed.reply);
+  if (outcome.kind === 'refused') {
+    _alert(refusalMessage(outcome, _lang_switcher), _lang_switcher('err_login'));
+  } else if (outcome.kind === 'success') {
+    await _user_credentials_success(outcome.profile);
+  }
+}
+
+/**
+ * Stores a learner profile received from the server as a new learner, makes it the active
+ * learner and closes the popup with a welcome.
+ * @param {Record<string, any>} profile
+ */
+export async function _user_credentials_success(profile) {
+  const users = await getItem('users');
+  const text = (value) => escapeHtml(value);
+  show_dialog(
+    _lang_switcher('welcome', text(profile.name), text(profile.class_public), text(profile.system_public), text(profile.zip), text(profile.contact)),
+  );
+  if (Array.isArray(users)) await _update_user(profile);
+  else await _update_user(profile, 'new');
+  onOnline();
+  setTimeout(() => {
+    clearSignupForm();
+    _close();
+    shell.app.popup.close(POPUP);
+  }, 500);
+  setTimeout(() => shell.app.dialog.close(), 15000);
+}
+
+/**
+ * Arms the form once, however often the popup opens: the Sign Up button, the education-system
+ * chooser and the school list's "another school" entry.
+ */
+export function armSignupForm() {
+  if (armed) return;
+  const button = document.querySelector(`${POPUP} #add-user`);
+  if (!button) return;
+  armed = true;
+  button.addEventListener('click', (event) => {
+    event.preventDefault();
+    submitSignup();
+  });
+  field('.input-system')?.addEventListener('click', openSystemChoice);
+  const school = /** @type {HTMLSelectElement | null} */ (field('.input-school'));
+  school?.addEventListener('change', () => {
+    const chosen = school.options[school.selectedIndex];
+    if (chosen && chosen.classList.contains('qeta-other-school')) askForSchool(school);
+  });
+}
+
+signupHooks.arm = armSignupForm;
