@@ -1,0 +1,126 @@
+// Several students share one installation: a student is added in the roster popup, chosen
+// (the front end starts again and greets them), listed on the top-scores page and logged at
+// every marked quiz.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openDialogs } from './steps.js';
+import {
+  startEvaluationServer, startLearner, tap, settle, waitUntilReady, storeValue, openChooser, chooseEntry,
+} from './fixtures/evaluation/steps.mjs';
+
+let server;
+before(async () => { server = await startEvaluationServer(); });
+after(() => server.close());
+
+const rosterSelect = (page) => page.evaluate(() => [...document.querySelectorAll('#psuedo-users option')]
+  .map((o) => [o.value, o.textContent, o.selected]));
+
+async function openRoster(app) {
+  await tap(app, '.page[data-name="index-page"] .qeta-contact-fab > a', 400);
+  await tap(app, '#add-psuedo-user', 800);
+}
+
+test('adding and choosing a student, who is then greeted, listed and logged', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    await openRoster(app);
+    assert.equal(await page.evaluate(() => document.querySelector('.popup-psuedo-users').classList.contains('modal-in')), true);
+    assert.deepEqual(await rosterSelect(page), [['', 'Choose Student', true], ['add-student', 'Add Student', false]]);
+
+    await page.click('#add-psuedo-user-btn');
+    await settle(app, 100);
+    assert.deepEqual(await openDialogs(page), [['You must choose a user, create one and start', '']]);
+    await settle(app, 3000);
+
+    // A cancelled prompt adds nobody.
+    await page.selectOption('#psuedo-users', 'add-student');
+    await settle(app, 500);
+    await page.click('.dialog.modal-in .dialog-button:first-child');
+    await settle(app, 100);
+    assert.deepEqual(await openDialogs(page), [['Leaving...', '']]);
+    await settle(app, 1500);
+    assert.equal(await storeValue(page, 'psuedo_users'), null);
+
+    await page.selectOption('#psuedo-users', 'add-student');
+    await settle(app, 500);
+    assert.deepEqual(await openDialogs(page), [['Qeta Zudadir', 'Add Student']]);
+    await page.fill('.dialog.modal-in .dialog-input', 'Pupil One');
+    await page.click('.dialog.modal-in .dialog-button:last-child');
+    await settle(app, 100);
+    assert.deepEqual(await openDialogs(page), [['Adding Pupil One', '']]);
+    await settle(app, 1500);
+    assert.deepEqual(await storeValue(page, 'psuedo_users'), [{ id: 1, name: 'Pupil One', class: '5' }]);
+    assert.deepEqual(await rosterSelect(page), [
+      ['', 'Choose Student', false], ['1', 'Pupil One', true], ['add-student', 'Add Student', false]]);
+
+    // Choosing reloads the whole front end once, 500 ms later.
+    let loads = 0;
+    page.on('load', () => { loads += 1; });
+    await page.click('#add-psuedo-user-btn');
+    await settle(app, 100);
+    assert.deepEqual(await openDialogs(page), [['Welcome back Pupil One', '']]);
+    assert.equal(loads, 0);
+    await settle(app, 500);
+    await page.waitForFunction(() => globalThis.qetaStartup !== undefined && document.readyState === 'complete');
+    await page.evaluate(() => globalThis.qetaStartup);
+    await settle(app, 2000);
+    assert.equal(loads, 1);
+    assert.deepEqual(await storeValue(page, 'psuedo_user'), { id: 1, name: 'Pupil One', class: '5' });
+    assert.equal(await page.textContent('#intro-stats .username'), 'Pupil One');
+
+    await waitUntilReady(app);
+    await page.click('.notice-sheet .sheet-close');
+    await settle(app, 600);
+    await tap(app, '.page[data-name="index-page"] .home-top-scores', 1200);
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.page-current .top-scores li')]
+      .map((li) => [li.querySelector('.item-title').firstChild.textContent, li.querySelector('.item-footer').textContent])),
+    [['Pupil One', '5']]);
+    await page.click('.page-current .navbar .back');
+    await settle(app, 1000);
+
+    await openChooser(app, 'Biology');
+    await chooseEntry(app, '.subj-topics[data-subject="Genetics"]');
+    await tap(app, '#submit', 1500);
+    const [attempt] = await storeValue(page, 'uscore_status_5');
+    const log = await storeValue(page, 'psuedo');
+    assert.equal(log.length, 1);
+    assert.deepEqual(log[0], {
+      name: 'Pupil One',
+      score: {
+        percentage: '0.00', subject: 'Biology', topic: 'Genetics', date: attempt._date, class: '5',
+        id: attempt._numerical_order, score: attempt,
+      },
+    });
+    assert.deepEqual(app.errors, []);
+  } finally {
+    await app.close();
+  }
+});
+
+test('a quiz marked before any student is chosen leaves the student log untouched', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    await page.evaluate(() => setItem('psuedo_users', [{ id: 1, name: '', class: '7' }]));
+    await openChooser(app, 'Biology');
+    await chooseEntry(app, '.subj-topics[data-subject="Genetics"]');
+    await tap(app, '#submit', 1500);
+    assert.equal((await storeValue(page, 'uscore_status_5')).length, 1);
+    assert.equal(await storeValue(page, 'psuedo'), null);
+    await tap(app, '#popup-qeta-results .see-results', 800);
+    for (const _page of ['evaluation', 'subject list']) await tap(app, '.page-current .navbar .back', 1000);
+    // A student of another class is not offered here but is listed, unnamed, on the top scores.
+    await openRoster(app);
+    assert.deepEqual(await rosterSelect(page), [['', 'Choose Student', true], ['add-student', 'Add Student', false]]);
+    await page.click('.popup-psuedo-users .popup-close');
+    await settle(app, 600);
+    await page.click('.page[data-name="index-page"] .qeta-contact-fab > a');
+    await settle(app, 400);
+    await tap(app, '.page[data-name="index-page"] .home-top-scores', 1200);
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.page-current .top-scores li .item-title')]
+      .map((t) => t.firstChild.textContent)), ['ANONYMOUS']);
+  } finally {
+    await app.close();
+  }
+});
