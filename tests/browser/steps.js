@@ -99,12 +99,20 @@ export async function openTile(app, labelClass, pageName = null) {
   }
   if (pageName) await settleOn(app, pageName);
   else await settle(app, 400);
+  await waitUntilReady(app);
+}
+
+/** On the settings page: opens the learner switcher unless it is open already. */
+export async function openSwitcher(app) {
+  if (!(await app.page.evaluate(() => !!document.querySelector('.settings-page .fab.fab-opened')))) {
+    await app.page.click('.settings-page .qeta-contact-fab > a');
+    await settle(app, 400);
+  }
 }
 
 /** On the settings page: opens the learner switcher and picks a learner by its label, confirming. */
 export async function switchLearner(app, label) {
-  await app.page.click('.settings-page .qeta-contact-fab > a');
-  await settle(app, 400);
+  await openSwitcher(app);
   await app.page.locator('#qeta-users-fab .fab-label', { hasText: label }).click();
   await settle(app, 400);
   await app.page.click('.dialog.modal-in .dialog-button:last-child');
