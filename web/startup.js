@@ -1,5 +1,5 @@
 // The start-up sequence, run once when the page logic loads.
-import { qeta, CONTENT_FINGERPRINT } from './lib/config.js';
+import { qeta } from './lib/config.js';
 import { getItem, backup_user_data, contentStore } from './ui/store.js';
 import { _close, _check_assets } from './ui/dialogs.js';
 import { _translate_home_page, noticeSheet, show_adverts } from './ui/home.js';
@@ -45,8 +45,8 @@ export async function init() {
   let recordRead;
   if (qeta.status_ === 'test') {
     layout = await create_all_users(contentProfiles());
-    // When the writes were skipped, the read issued before them sees the same record.
-    recordRead = layout.skipped ? earlierRecord : getItem('userData');
+    // When the record was not rewritten, the read issued before the layout sees the same value.
+    recordRead = layout.parts.record ? getItem('userData') : earlierRecord;
   } else {
     recordRead = getItem('userData');
   }
@@ -65,8 +65,9 @@ export async function init() {
     show_charts();
   }
   _load_user(recordRead);
+  // The layout already wrote the active entry refreshed; with no layout, refresh it now.
   if (!layout) backup_user_data();
-  else if (!layout.skipped) contentStore.refreshAndMark(CONTENT_FINGERPRINT, layout.started, recordRead);
+  else layout.written.then((started) => contentStore.mark(started));
   setTimeout(() => {
     _close();
     // Read by the program tests and the start-up benchmark: epoch milliseconds of the home page

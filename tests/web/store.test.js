@@ -146,60 +146,70 @@ test('idle resolves only once every write in flight, side effects included, has 
   await store.idle();
 });
 
-test('the content marker is set after the start-up refresh and cleared by any state-changing write', async (t) => {
-  async function laidOut() {
-    const backend = memoryBackend();
+test('the start marker vouches for the parts a start would write, until something changes them', async (t) => {
+  const f3 = learner('3', { assets_temp: {} });
+  const f5 = learner('5', { assets_temp: {} });
+
+  /** One start: plan, lay out, mark; yields what it had to write. */
+  async function start(backend, fingerprint = 'fp1') {
     const { store } = storeOver(backend);
-    assert.equal(await store.content.isStored('fp1'), false);
-    const started = store.content.write([learner('3'), learner('5')], learner('5'));
-    await store.content.refreshAndMark('fp1', started);
-    return { backend, store };
+    const parts = await store.content.plan(fingerprint, '5');
+    const started = await store.content.layOut([f3, f5], f5, parts);
+    await store.content.mark(started);
+    await store.idle();
+    return { store, parts };
   }
 
-  await t.test('marker set and recognised only for the same content', async () => {
-    const { backend } = await laidOut();
-    assert.deepEqual(backend.data.get(CONTENT_MARKER_KEY), { fingerprint: 'fp1' });
-    const next = storeOver(backend).store;
-    assert.equal(await next.content.isStored('fp1'), true);
-    assert.equal(await next.content.isStored('fp2'), false);
-    assert.equal(await next.content.isStored(''), false);
+  await t.test('a first start writes both parts, refreshed, and the next start neither', async () => {
+    const backend = memoryBackend();
+    backend.data.set('uscore_status_5', [{ subject: 'Biology' }]);
+    assert.deepEqual((await start(backend)).parts, { users: true, record: true });
+    assert.deepEqual(backend.data.get('users'), [f3, { ...f5, career: null, quiz: [{ subject: 'Biology' }] }]);
+    assert.deepEqual(backend.data.get('userData'), f5);
+    assert.deepEqual((await start(backend)).parts, { users: false, record: false });
+    assert.deepEqual((await start(backend, 'fp2')).parts, { users: true, record: true }, 'other content');
   });
 
-  const writes = [
-    ['switching learner', (s) => s.setItem('userData', learner('3'))],
-    ['a new score', (s) => s.load_param('uscore_status_5', { subject: 'Biology' })],
-    ['a career pledge', (s) => s.setItem('career_pledge_5', 'Medicine')],
-    ['a sign-up', (s) => s.setItem('userData', learner('9'), 'users')],
-    ['a profile-list refresh', (s) => s.backup_user_data()],
+  const changes = [
+    ['switching learner', (s) => s.setItem('userData', f3), { users: false, record: true }],
+    ['a learner reset', (s) => s.setItem('userData', { ...f5, user: { class_memo: '1' } }), { users: false, record: true }],
+    ['a new score of the active learner', (s) => s.load_param('uscore_status_5', { subject: 'Physics' }), { users: true, record: false }],
+    ['a career pledge', (s) => s.setItem('career_pledge_5', 'Medicine'), { users: true, record: false }],
+    ['a score of another learner', (s) => s.load_param('uscore_status_3', { subject: 'Physics' }), { users: false, record: false }],
+    ['a sign-up', (s) => s.setItem('userData', learner('9'), 'users'), { users: true, record: true }],
+    ['a profile-list refresh', (s) => s.backup_user_data(), { users: true, record: false }],
+    ['the student roster', (s) => s.setItem('psuedo_user', { id: 1 }), { users: false, record: false }],
   ];
-  for (const [name, change] of writes) {
-    await t.test(`cleared by ${name}`, async () => {
-      const { backend } = await laidOut();
-      const next = storeOver(backend).store;
-      assert.equal(await next.content.isStored('fp1'), true);
-      next.content.keep();
-      await change(next);
-      await next.idle();
-      assert.equal(backend.data.has(CONTENT_MARKER_KEY), false);
+  for (const [name, change, rewrites] of changes) {
+    await t.test(`after ${name} the next start rewrites ${JSON.stringify(rewrites)}`, async () => {
+      const backend = memoryBackend();
+      await start(backend);
+      const { store } = await start(backend);
+      await change(store);
+      await store.idle();
+      assert.deepEqual((await start(backend)).parts, rewrites);
+      assert.deepEqual(backend.data.get('userData'), f5);
+      const scores = backend.data.get('uscore_status_5') ?? null;
+      const career = backend.data.get('career_pledge_5') ?? null;
+      assert.deepEqual(backend.data.get('users'), [f3, { ...f5, career, quiz: scores }]);
     });
   }
 
-  await t.test('kept by writes that do not touch the start state', async () => {
-    const { backend, store } = await laidOut();
-    await store.setItem('psuedo_user', { id: 1, name: 'Ada' });
-    await store.load_param('psuedo', { score: 1 });
-    await store.idle();
-    assert.deepEqual(backend.data.get(CONTENT_MARKER_KEY), { fingerprint: 'fp1' });
-  });
-
-  await t.test('not set when a state-changing write lands during the layout', async () => {
+  await t.test('a change during the layout keeps its part out of the marker', async () => {
     const backend = memoryBackend();
     const { store } = storeOver(backend);
-    await store.content.isStored('fp1');
-    const started = store.content.write([learner('5')], learner('5'));
-    store.setItem('uscore_status_5', [{ subject: 'Biology' }]);
-    await store.content.refreshAndMark('fp1', started);
+    const parts = await store.content.plan('fp1', '5');
+    const written = store.content.layOut([f3, f5], f5, parts);
+    store.setItem('userData', f3);
+    await store.content.mark(await written);
     await store.idle();
+    assert.deepEqual(await start(backend).then((r) => r.parts), { users: false, record: true });
+  });
+
+  await t.test('without a fingerprint every start writes everything', async () => {
+    const backend = memoryBackend();
+    await start(backend, '');
+    assert.deepEqual((await start(backend, '')).parts, { users: true, record: true });
     assert.equal(backend.data.has(CONTENT_MARKER_KEY), false);
   });
 });

@@ -10,20 +10,20 @@ import { _load_user, signup_user } from './popups.js';
 import { _reset } from './connectivity.js';
 
 /**
- * Lays the content's class profiles out as the profile list and makes `f5` the active learner.
- * The writes are started, not awaited. When the store already holds exactly this content (its
- * fingerprint marker is intact) they are skipped: the state they would write is already there.
+ * Lays the content's class profiles out as the profile list and makes `f5` the active learner,
+ * with the active learner's entry already refreshed as the start-up's refresh would leave it.
+ * The writes are started, not awaited (the returned promise settles once they are issued).
+ * Parts the store still holds exactly as this content would lay them out (its start marker
+ * says so) are not written again: a 26 MB list costs seconds to write.
  * @param {Record<string, any>} students
- * @returns {Promise<{skipped: boolean, started?: number}>}
+ * @returns {Promise<{ written: Promise<{users: number, record: number}> }>}
  */
 export async function create_all_users(students) {
   const active = students ? students.f5 : undefined;
-  if (active && (await contentStore.isStored(CONTENT_FINGERPRINT))) {
-    contentStore.keep();
-    return { skipped: true };
-  }
-  const started = contentStore.write(profilesOf(students), active);
-  return { skipped: false, started };
+  const parts = active && typeof active === 'object'
+    ? await contentStore.plan(CONTENT_FINGERPRINT, String(active._key))
+    : { users: true, record: true };
+  return { parts, written: contentStore.layOut(profilesOf(students), active, parts) };
 }
 
 function switcherEntry(id, label) {

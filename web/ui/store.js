@@ -3,18 +3,11 @@
 // marker that lets a start skip rewriting content the store already holds.
 import { appendToProfileList, refreshProfileList } from '../lib/profiles.js';
 
-/** Store key of the marker saying the profile list and learner record hold the current content. */
-export const CONTENT_MARKER_KEY = 'qeta_content_marker';
-
 /**
- * Keys whose writes can make the stored profile list or learner record differ from what a
- * fresh start would lay out (the start-up refresh copies the score list and career pledge).
- * @param {string} key
+ * Store key of the start marker: which parts of the start state (the profile list, the learner
+ * record) still hold exactly what a start with this content would write.
  */
-function changesStartState(key) {
-  return key === 'users' || key === 'userData'
-    || key.startsWith('uscore_status_') || key.startsWith('career_pledge_');
-}
+export const CONTENT_MARKER_KEY = 'qeta_content_marker';
 
 /**
  * @typedef {object} Backend the subset of localForage the store uses
@@ -33,11 +26,14 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
   let idleWaiters = [];
   /** @type {Map<string, Promise<unknown>>} tail of the read-modify-write queue of each key */
   const queues = new Map();
-  // Bumped by every write that changes the start state; the marker is only written when nothing
-  // changed since the content was laid out.
-  let generation = 0;
-  /** @type {boolean | undefined} whether a marker is stored (undefined: not known yet) */
-  let markerStored;
+  // Start-state bookkeeping. A start lays out the profile list (with the active learner's entry
+  // refreshed) and the learner record; the marker says which of the two the store still holds
+  // as laid out, so the next start with the same content can skip rewriting them.
+  const generations = { users: 0, record: 0 };
+  /** @type {{ users: boolean, record: boolean } | undefined} parts the stored marker vouches for */
+  let vouched;
+  /** @type {{ fingerprint: string, key: string } | undefined} content of the current layout */
+  let layout;
 
   function track(promise) {
     pending += 1;
@@ -65,12 +61,32 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
     return track(next);
   }
 
-  function noteWrite(key) {
-    if (typeof key !== 'string' || !changesStartState(key)) return;
-    generation += 1;
-    if (markerStored !== false) {
-      markerStored = false;
+  /** The start-state part a write to this key changes, if any. */
+  function partOf(key) {
+    if (typeof key !== 'string') return null;
+    if (key === 'userData') return 'record';
+    if (key === 'users') return 'users';
+    // The refreshed entry of the layout's active learner embeds its scores and career pledge.
+    const scored = key.startsWith('uscore_status_') || key.startsWith('career_pledge_');
+    if (scored && (!layout || key.endsWith(`_${layout.key}`))) return 'users';
+    return null;
+  }
+
+  function saveMarker() {
+    if (vouched && layout && (vouched.users || vouched.record)) {
+      rawSet(CONTENT_MARKER_KEY, { fingerprint: layout.fingerprint, key: layout.key, ...vouched });
+    } else {
       rawRemove(CONTENT_MARKER_KEY);
+    }
+  }
+
+  function noteWrite(key) {
+    const part = partOf(key);
+    if (!part) return;
+    generations[part] += 1;
+    if (vouched === undefined || vouched[part]) {
+      vouched = { users: false, record: false, ...vouched, [part]: false };
+      saveMarker();
     }
   }
 
@@ -184,37 +200,62 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
     return pending === 0 ? Promise.resolve() : new Promise((resolve) => idleWaiters.push(resolve));
   }
 
-  /**
-   * The start-up's own writes of the content, outside the start-state bookkeeping.
-   * @param {string} fingerprint content fingerprint ('' when unknown)
-   */
+  /** The start-up's own writes of the content, outside the start-state bookkeeping. */
   const content = {
-    /** @returns {Promise<boolean>} whether the stored state already holds this content */
-    async isStored(fingerprint) {
-      if (!fingerprint) return false;
+    /**
+     * Reads the marker and says which parts a start with this content must write.
+     * @param {string} fingerprint content fingerprint ('' when unknown: write everything)
+     * @param {string} key the `_key` of the profile the start makes active
+     * @returns {Promise<{ users: boolean, record: boolean }>} parts to write
+     */
+    async plan(fingerprint, key) {
       const marker = await getItem(CONTENT_MARKER_KEY);
-      const stored = !!marker && marker.fingerprint === fingerprint;
-      if (markerStored === undefined) markerStored = marker !== null && marker !== undefined;
-      return stored;
+      const matches = !!fingerprint && !!marker && marker.fingerprint === fingerprint && marker.key === key;
+      layout = { fingerprint, key };
+      vouched = matches ? { users: !!marker.users, record: !!marker.record } : { users: false, record: false };
+      return { users: !vouched.users, record: !vouched.record };
     },
-    /** Lays out the profile list and the active record; returns the generation it started at. */
-    write(list, record) {
-      const started = generation;
-      rawSet('users', list);
-      rawSet('userData', record);
-      return started;
+
+    /**
+     * Writes the planned parts: the learner record, and the profile list with the active
+     * learner's entry already refreshed (its career pledge and scores read first), which is
+     * what writing the list and then refreshing it would leave. Settles when both are stored.
+     * @param {unknown[]} profiles the class profiles in order
+     * @param {any} record the profile that becomes active
+     * @param {{ users: boolean, record: boolean }} parts
+     */
+    layOut(profiles, record, parts) {
+      const started = { ...generations };
+      const writes = [];
+      if (parts.record) writes.push(rawSet('userData', record));
+      if (parts.users) {
+        writes.push(serialise('users', async () => {
+          let list = profiles;
+          // A start that stops at the missing-content check never refreshes the entry.
+          if (record && typeof record === 'object' && record.assets_temp !== undefined && record.assets_temp !== null) {
+            const [career, quiz] = await Promise.all([
+              getItem(`career_pledge_${record._key}`),
+              getItem(`uscore_status_${record._key}`),
+            ]);
+            list = refreshProfileList(profiles, record, career, quiz) || profiles;
+          }
+          await rawSet('users', list);
+        }));
+      }
+      return Promise.all(writes).then(() => started);
     },
-    /** The start-up refresh; then records the marker when nothing changed the state meanwhile. */
-    async refreshAndMark(fingerprint, started, recordPromise) {
-      await refreshActiveEntry(recordPromise);
-      if (!fingerprint || generation !== started) return;
-      // From here on any state-changing write issues its removal after this write.
-      markerStored = true;
-      await rawSet(CONTENT_MARKER_KEY, { fingerprint });
-    },
-    /** Remembers that a valid marker is stored (a start that skipped the writes). */
-    keep() {
-      markerStored = true;
+
+    /**
+     * Records that the store holds the layout, for the parts nothing has changed since it began.
+     * @param {{ users: number, record: number }} started generations when the layout began
+     */
+    async mark(started) {
+      if (!layout || !layout.fingerprint) return;
+      vouched = {
+        users: generations.users === started.users,
+        record: generations.record === started.record,
+      };
+      saveMarker();
     },
   };
 
