@@ -1,0 +1,89 @@
+// A learner practises essays and structural questions: two subjects each, folding answers,
+// and the subjects that have nothing to show.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer, stageWith } from './harness.js';
+import { openDialogs } from './steps.js';
+import { startStudying, openRoute, tap, currentPageName, textsOf } from './study-steps.js';
+
+let server;
+before(async () => { server = await startServer({ stage: stageWith() }); });
+after(() => server.close());
+
+/** Which folding items of the current page are open, by question text. */
+function openAnswers(page) {
+  return page.evaluate(() => [...document.querySelectorAll('.page-current .accordion-item.accordion-item-opened .panel-title')]
+    .map((title) => title.textContent.trim()));
+}
+
+test('essays of two subjects: listed in stored order, one answer open at a time, markup as markup', async () => {
+  const app = await startStudying(server);
+  try {
+    const { page } = app;
+    await openRoute(app, '/main-essays/');
+    assert.deepEqual(await textsOf(page, '.module-name'), ['MY ESSAYS']);
+    assert.deepEqual(await textsOf(page, '#essays-subject-list li a.button'), ['History', 'Geography']);
+    assert.deepEqual(await textsOf(page, '#essays-subject-list li .el-box'), ['His', 'Geo']);
+
+    await tap(app, '#essays-subject-list a.button', { wait: 1500 });
+    assert.equal(await currentPageName(page), 'essays-page');
+    assert.deepEqual(await textsOf(page, '.subject-title'), ['History']);
+    assert.deepEqual(await textsOf(page, '#essays-placeholder .panel-title em'),
+      ['Explain the causes of the war.', 'Describe indirect rule.']);
+    assert.deepEqual(await textsOf(page, '#essays-placeholder .accordion-item-content li'), ['Alliances', 'Militarism']);
+    assert.deepEqual(await textsOf(page, '#essays-placeholder .accordion-item-content em'), ['through']);
+
+    await tap(app, '.accordion-item > .item-link', { nth: 0 });
+    assert.deepEqual(await openAnswers(page), ['Explain the causes of the war.']);
+    await tap(app, '.accordion-item > .item-link', { nth: 1 });
+    assert.deepEqual(await openAnswers(page), ['Describe indirect rule.'], 'opening one folds the other away');
+    assert.deepEqual(await openDialogs(page), []);
+    assert.deepEqual(app.errors, []);
+  } finally {
+    await app.close();
+  }
+});
+
+test('structural questions: each under its id, and a subject the class lacks shows an empty page without a notice', async () => {
+  const app = await startStudying(server);
+  try {
+    const { page } = app;
+    await openRoute(app, '/main-structurals/');
+    assert.deepEqual(await textsOf(page, '.module-name'), ['STRUCTURAL QUESTIONS']);
+    assert.deepEqual(await textsOf(page, '#structurals-subject-list li a.button'), ['Physics', 'Biology', 'Astronomy']);
+
+    await tap(app, '#structurals-subject-list a.button', { wait: 1500 });
+    assert.deepEqual(await textsOf(page, '.subject-title'), ['Physics']);
+    const items = await page.evaluate(() => [...document.querySelectorAll('.page-current #structurals-placeholder .subject-identifier')]
+      .map((inner) => [inner.id, inner.textContent.trim(), inner.closest('li').querySelector('.accordion-item-content > p').textContent]));
+    assert.deepEqual(items, [
+      ['41', "State Ohm's law.", 'V = IR at constant temperature.'],
+      ['42', 'Define power.', 'Energy per unit time.'],
+    ]);
+
+    await openRoute(app, '/structurals/Astronomy/');
+    assert.equal(await currentPageName(page), 'structurals-page');
+    assert.deepEqual(await textsOf(page, '.subject-title'), ['']);
+    assert.equal(await page.locator('.page-current #structurals-placeholder *').count(), 0);
+    assert.deepEqual(await openDialogs(page), []);
+  } finally {
+    await app.close();
+  }
+});
+
+test('a subject without questions shows the no-content notice and nothing else', async () => {
+  const app = await startStudying(server);
+  try {
+    const { page } = app;
+    for (const route of ['/essays/Physics/', '/structurals/Chemistry/']) {
+      await openRoute(app, route);
+      assert.equal(await page.locator('.page-current .accordion-item').count(), 0, route);
+      const dialogs = await openDialogs(page);
+      assert.ok(dialogs.some(([title, text]) => `${title}${text}`.includes('Your content did not load successfully')),
+        `${route}: ${JSON.stringify(dialogs)}`);
+      await page.evaluate(() => app.dialog.close());
+    }
+  } finally {
+    await app.close();
+  }
+});
