@@ -10,7 +10,9 @@
 namespace qeta::content::testing {
 namespace {
 
-constexpr const char* kDelete = "\x01" "delete";
+constexpr const char* kDelete =
+    "\x01"
+    "delete";
 
 struct Edit {
   const char* file;     // relative to the content folder
@@ -25,92 +27,137 @@ struct BadSource {
 };
 
 const BadSource kBadSources[] = {
-    {"missing_answer_a", {"f5/subjects/sciences.yaml", "    a: \"km/h\"\n", ""},
+    {"missing_answer_a",
+     {"f5/subjects/sciences.yaml", "    a: \"km/h\"\n", ""},
      "content/f5/subjects/sciences.yaml: question \"1\": field \"a\": required"},
-    {"null_choice_b", {"f5/subjects/sciences.yaml", "    b: \"kg\"", "    b: ~"},
+    {"null_choice_b",
+     {"f5/subjects/sciences.yaml", "    b: \"kg\"", "    b: ~"},
      "content/f5/subjects/sciences.yaml: question \"1\": field \"b\": required"},
-    {"empty_choice_c", {"f5/subjects/sciences.yaml", "    c: \"N\"", "    c: \"\""},
+    {"empty_choice_c",
+     {"f5/subjects/sciences.yaml", "    c: \"N\"", "    c: \"\""},
      "content/f5/subjects/sciences.yaml: question \"1\": field \"c\": must not be empty"},
-    {"repeated_choice", {"f3/subjects/maths.yaml", "    d: \"153\"", "    d: \"300\""},
+    {"repeated_choice",
+     {"f3/subjects/maths.yaml", "    d: \"153\"", "    d: \"300\""},
      "content/f3/subjects/maths.yaml: question \"2\": field \"d\": repeats choice \"b\""},
-    {"unquoted_number_id", {"f3/subjects/maths.yaml", "  - id: \"2\"", "  - id: 2"},
+    {"unquoted_number_id",
+     {"f3/subjects/maths.yaml", "  - id: \"2\"", "  - id: 2"},
      "content/f3/subjects/maths.yaml: question \"2\": field \"id\": a number where a string is "
      "required: quote it (\"2\")"},
-    {"unquoted_number_answer", {"f3/subjects/maths.yaml", "    a: \"450\"", "    a: 450"},
+    {"unquoted_number_answer",
+     {"f3/subjects/maths.yaml", "    a: \"450\"", "    a: 450"},
      "content/f3/subjects/maths.yaml: question \"2\": field \"a\": a number where a string is "
      "required: quote it (\"450\")"},
-    {"unknown_field", {"f3/subjects/maths.yaml", "    explanation:", "    explanaton:"},
+    {"unknown_field",
+     {"f3/subjects/maths.yaml", "    explanation:", "    explanaton:"},
      "content/f3/subjects/maths.yaml: question \"2\": field \"explanaton\": unknown field"},
-    {"subject_lang", {"f5/subjects/francais.yaml", "lang: fr-FR\ntopics", "lang: fr-CA\ntopics"},
-     "content/f5/subjects/francais.yaml: field \"lang\": must be \"en-US\" or \"fr-FR\", not \"fr-CA\""},
-    {"question_lang", {"f5/subjects/francais.yaml", "    lang: en-US", "    lang: English"},
+    {"subject_lang",
+     {"f5/subjects/francais.yaml", "lang: fr-FR\ntopics", "lang: fr-CA\ntopics"},
+     "content/f5/subjects/francais.yaml: field \"lang\": must be \"en-US\" or \"fr-FR\", not "
+     "\"fr-CA\""},
+    {"question_lang",
+     {"f5/subjects/francais.yaml", "    lang: en-US", "    lang: English"},
      "content/f5/subjects/francais.yaml: question \"2\": field \"lang\": must be \"en-US\" or "
      "\"fr-FR\", not \"English\""},
-    {"duplicate_question_id", {"f5/subjects/sciences.yaml", "  - id: \"12\"", "  - id: \"1\""},
-     "content/f5/subjects/sciences.yaml: question \"1\": field \"id\": \"1\" is used twice in this file"},
-    {"duplicate_topic_id", {"f5/subjects/sciences.yaml", "  - id: \"1102\"", "  - id: \"1101\""},
-     "content/f5/subjects/sciences.yaml: topic \"1101\": field \"id\": \"1101\" is used twice in this file"},
-    {"duplicate_note_id", {"f5/subjects/sciences.yaml", "  - id: \"2\"\n    topic", "  - id: \"1\"\n    topic"},
-     "content/f5/subjects/sciences.yaml: note \"1\": field \"id\": \"1\" is used twice in this file"},
-    {"unknown_topic", {"f3/subjects/maths.yaml", "topics: [\"1201\"]", "topics: [\"1299\"]"},
+    {"duplicate_question_id",
+     {"f5/subjects/sciences.yaml", "  - id: \"12\"", "  - id: \"1\""},
+     "content/f5/subjects/sciences.yaml: question \"1\": field \"id\": \"1\" is used twice in this "
+     "file"},
+    {"duplicate_topic_id",
+     {"f5/subjects/sciences.yaml", "  - id: \"1102\"", "  - id: \"1101\""},
+     "content/f5/subjects/sciences.yaml: topic \"1101\": field \"id\": \"1101\" is used twice in "
+     "this file"},
+    {"duplicate_note_id",
+     {"f5/subjects/sciences.yaml", "  - id: \"2\"\n    topic", "  - id: \"1\"\n    topic"},
+     "content/f5/subjects/sciences.yaml: note \"1\": field \"id\": \"1\" is used twice in this "
+     "file"},
+    {"unknown_topic",
+     {"f3/subjects/maths.yaml", "topics: [\"1201\"]", "topics: [\"1299\"]"},
      "content/f3/subjects/maths.yaml: question \"1\": field \"topics\": no topic \"1299\" in this "
      "file's topics"},
-    {"question_picture_missing", {"f5/subjects/sciences.yaml", "img: sci.cell.svg", "img: sci.gone.svg"},
+    {"question_picture_missing",
+     {"f5/subjects/sciences.yaml", "img: sci.cell.svg", "img: sci.gone.svg"},
      "content/f5/subjects/sciences.yaml: question \"12\": field \"img\": no picture named "
      "\"sci.gone.svg\" in images/ or shared/images/"},
-    {"note_inline_picture_missing", {"f5/notes/sciences/02-speed.html", "@shared.logo.svg", "@gone.svg"},
+    {"note_inline_picture_missing",
+     {"f5/notes/sciences/02-speed.html", "@shared.logo.svg", "@gone.svg"},
      "content/f5/subjects/sciences.yaml: note \"2\": field \"file\": "
-     "content/f5/notes/sciences/02-speed.html: no picture named \"gone.svg\" for src=\"@gone.svg\""},
-    {"note_file_missing", {"f5/notes/sciences/01-cell.html", "", kDelete},
+     "content/f5/notes/sciences/02-speed.html: no picture named \"gone.svg\" for "
+     "src=\"@gone.svg\""},
+    {"note_file_missing",
+     {"f5/notes/sciences/01-cell.html", "", kDelete},
      "content/f5/subjects/sciences.yaml: note \"1\": field \"file\": no note file "
      "content/f5/notes/sciences/01-cell.html"},
-    {"note_not_utf8", {"f5/notes/francais/01-present.html", "", "<p>caf\xE9</p>"},
+    {"note_not_utf8",
+     {"f5/notes/francais/01-present.html", "", "<p>caf\xE9</p>"},
      "content/f5/subjects/francais.yaml: note \"1\": field \"file\": "
      "content/f5/notes/francais/01-present.html is not valid UTF-8"},
-    {"video_link_length", {"f5/subjects/sciences.yaml", "aBcDeFgHiJk", "aBcDeFgHiJ"},
-     "content/f5/subjects/sciences.yaml: video \"1\": field \"link\": must be an 11-character video "
+    {"video_link_length",
+     {"f5/subjects/sciences.yaml", "aBcDeFgHiJk", "aBcDeFgHiJ"},
+     "content/f5/subjects/sciences.yaml: video \"1\": field \"link\": must be an 11-character "
+     "video "
      "identifier, not \"aBcDeFgHiJ\""},
-    {"admin_contact_not_digits", {"f3/subjects/maths.yaml", "\"677121212\"", "\"677-121212\""},
+    {"admin_contact_not_digits",
+     {"f3/subjects/maths.yaml", "\"677121212\"", "\"677-121212\""},
      "content/f3/subjects/maths.yaml: field \"admin_contact\": must be digits, not \"677-121212\""},
-    {"duplicate_subject_id", {"f5/subjects/empty.yaml", "id: \"13\"", "id: \"11\""},
+    {"duplicate_subject_id",
+     {"f5/subjects/empty.yaml", "id: \"13\"", "id: \"11\""},
      "content/f5/subjects/empty.yaml: field \"id\": \"11\" is already the id of "
      "content/f5/subjects/sciences.yaml"},
-    {"duplicate_subject_name", {"f5/subjects/empty.yaml", "\"Physical Education\"", "\"Sciences\""},
+    {"duplicate_subject_name",
+     {"f5/subjects/empty.yaml", "\"Physical Education\"", "\"Sciences\""},
      "content/f5/subjects/empty.yaml: field \"name\": \"Sciences\" is already the name of "
      "content/f5/subjects/sciences.yaml"},
-    {"subject_without_file", {"f5/profile.yaml", "  - empty\n", "  - empty\n  - biology\n"},
-     "content/f5/profile.yaml: field \"subjects[3]\": no subject file content/f5/subjects/biology.yaml"},
-    {"subject_file_not_listed", {"f5/profile.yaml", "  - empty\n", ""},
+    {"subject_without_file",
+     {"f5/profile.yaml", "  - empty\n", "  - empty\n  - biology\n"},
+     "content/f5/profile.yaml: field \"subjects[3]\": no subject file "
+     "content/f5/subjects/biology.yaml"},
+    {"subject_file_not_listed",
+     {"f5/profile.yaml", "  - empty\n", ""},
      "content/f5/subjects/empty.yaml: not listed in content/f5/profile.yaml subjects"},
-    {"zip_form", {"f5/profile.yaml", "zip: \"+388\"", "zip: \"388\""},
-     "content/f5/profile.yaml: user: field \"zip\": must be a plus sign and 1 to 4 digits, not \"388\""},
-    {"user_field_missing", {"f3/profile.yaml", "  contact: \"655010203\"\n", ""},
+    {"zip_form",
+     {"f5/profile.yaml", "zip: \"+388\"", "zip: \"388\""},
+     "content/f5/profile.yaml: user: field \"zip\": must be a plus sign and 1 to 4 digits, not "
+     "\"388\""},
+    {"user_field_missing",
+     {"f3/profile.yaml", "  contact: \"655010203\"\n", ""},
      "content/f3/profile.yaml: user: field \"contact\": required"},
-    {"user_subjects_not_digits", {"f3/profile.yaml", "[\"11\", \"12\", \"99\"]", "[\"11\", \"x\"]"},
+    {"user_subjects_not_digits",
+     {"f3/profile.yaml", "[\"11\", \"12\", \"99\"]", "[\"11\", \"x\"]"},
      "content/f3/profile.yaml: user: field \"subjects[1]\": must be digits, not \"x\""},
-    {"user_key_differs", {"f3/profile.yaml", "  _key: \"3\"", "  _key: \"4\""},
+    {"user_key_differs",
+     {"f3/profile.yaml", "  _key: \"3\"", "  _key: \"4\""},
      "content/f3/profile.yaml: user: field \"_key\": must equal the profile's _key \"3\""},
-    {"profile_key_differs_from_folder", {"f12/profile.yaml", "_key: \"12\"", "_key: \"13\""},
+    {"profile_key_differs_from_folder",
+     {"f12/profile.yaml", "_key: \"12\"", "_key: \"13\""},
      "content/f12/profile.yaml: field \"_key\": \"13\" does not match the folder name f12"},
-    {"yaml_syntax", {"f3/subjects/maths.yaml", "topics: [\"1201\"]", "topics: [\"1201\""},
+    {"yaml_syntax",
+     {"f3/subjects/maths.yaml", "topics: [\"1201\"]", "topics: [\"1201\""},
      "content/f3/subjects/maths.yaml:*"},
-    {"shared_file_missing", {"shared/tips.yaml", "", kDelete},
+    {"shared_file_missing",
+     {"shared/tips.yaml", "", kDelete},
      "content/shared/tips.yaml: cannot read the file"},
     {"dictionary_meaning_missing",
      {"shared/dictionary.yaml", "  meaning: \"Taux de variation d'une fonction.\"\n", ""},
-     "content/shared/dictionary.yaml: entry \"D\xC3\xA9riv\xC3\xA9" "e\": field \"meaning\": required"},
-    {"picture_content_mismatch", {"f5/images/sci.dot.png", "", "<svg/>"},
+     "content/shared/dictionary.yaml: entry \"D\xC3\xA9riv\xC3\xA9"
+     "e\": field \"meaning\": required"},
+    {"picture_content_mismatch",
+     {"f5/images/sci.dot.png", "", "<svg/>"},
      "content/f5/images/sci.dot.png: the file's content does not match its extension"},
-    {"picture_unknown_type", {"f5/images/readme.txt", "", "pictures"},
+    {"picture_unknown_type",
+     {"f5/images/readme.txt", "", "pictures"},
      "content/f5/images/readme.txt: a picture must be .svg, .png, .jpg or .jpeg"},
-    {"picture_name_twice", {"f5/images/shared.logo.svg", "", "<svg/>"},
+    {"picture_name_twice",
+     {"f5/images/shared.logo.svg", "", "<svg/>"},
      "content/shared/images/shared.logo.svg: picture name \"shared.logo.svg\" is already used by "
      "another picture"},
-    {"comment_closes_early", {"db-comment.txt", "", "1. Form */ 3\n"},
+    {"comment_closes_early",
+     {"db-comment.txt", "", "1. Form */ 3\n"},
      "content/db-comment.txt: line 1: must be ASCII and must not contain \"*/\""},
 };
 
-void PrintTo(const BadSource& bad, std::ostream* os) { *os << bad.name; }
+void PrintTo(const BadSource& bad, std::ostream* os) {
+  *os << bad.name;
+}
 
 void apply(const Edit& edit, const std::filesystem::path& root) {
   const auto path = root / edit.file;
@@ -150,14 +197,17 @@ TEST_P(BadSourceTest, FailsWithItsMessageAndWritesNothing) {
   const auto out = out_folder / "db.js";
   write_file(out, "previous");
 
-  const auto result =
-      run_compiler("compile --content '" + content.string() + "' --out '" + out.string() + "'", scratch.path());
+  const auto result = run_compiler(
+      "compile --content '" + content.string() + "' --out '" + out.string() + "'", scratch.path());
 
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_TRUE(has_line(result.stderr_text, bad.message))
-      << "expected the line\n  " << bad.message << "\nin\n" << result.stderr_text;
+      << "expected the line\n  " << bad.message << "\nin\n"
+      << result.stderr_text;
   EXPECT_EQ(read_file(out), "previous");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out_folder), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out_folder),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(BadSource, AbsentOutputStaysAbsent) {
@@ -166,8 +216,8 @@ TEST(BadSource, AbsentOutputStaysAbsent) {
   std::filesystem::copy(fixtures() / "good", content, std::filesystem::copy_options::recursive);
   apply({"f5/subjects/sciences.yaml", "    a: \"km/h\"\n", ""}, content);
   const auto out = scratch.path() / "gen" / "db.js";
-  const auto result =
-      run_compiler("compile --content '" + content.string() + "' --out '" + out.string() + "'", scratch.path());
+  const auto result = run_compiler(
+      "compile --content '" + content.string() + "' --out '" + out.string() + "'", scratch.path());
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_FALSE(std::filesystem::exists(out));
 }

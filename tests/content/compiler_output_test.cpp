@@ -22,9 +22,9 @@ std::string first_difference(const std::string& expected, const std::string& act
 TEST(CompilerOutput, FixtureTreeGivesTheExpectedDatabaseByteForByte) {
   TempFolder scratch;
   const auto out = scratch.path() / "gen" / "assets" / "js" / "db.js";
-  const auto result =
-      run_compiler("compile --content '" + (fixtures() / "good").string() + "' --out '" + out.string() + "'",
-                   scratch.path());
+  const auto result = run_compiler(
+      "compile --content '" + (fixtures() / "good").string() + "' --out '" + out.string() + "'",
+      scratch.path());
   ASSERT_EQ(result.exit_code, 0) << result.stderr_text;
   EXPECT_EQ(result.stderr_text, "");
   const std::string expected = read_file(fixtures() / "good.expected.db.js");
@@ -36,9 +36,9 @@ TEST(CompilerOutput, ReplacesAnOlderDatabaseAndLeavesNoTemporaryFile) {
   TempFolder scratch;
   const auto out = scratch.path() / "out" / "db.js";
   write_file(out, "previous");
-  const auto result =
-      run_compiler("compile --content '" + (fixtures() / "good").string() + "' --out '" + out.string() + "'",
-                   scratch.path());
+  const auto result = run_compiler(
+      "compile --content '" + (fixtures() / "good").string() + "' --out '" + out.string() + "'",
+      scratch.path());
   ASSERT_EQ(result.exit_code, 0) << result.stderr_text;
   EXPECT_EQ(read_file(out), read_file(fixtures() / "good.expected.db.js"));
   const auto files = std::distance(std::filesystem::directory_iterator(out.parent_path()),
@@ -48,7 +48,8 @@ TEST(CompilerOutput, ReplacesAnOlderDatabaseAndLeavesNoTemporaryFile) {
 
 TEST(CompilerOutput, RefusesAMalformedCommandLine) {
   TempFolder scratch;
-  for (const char* args : {"", "compile", "compile --content", "compile --out x.js", "frobnicate --out x"}) {
+  for (const char* args :
+       {"", "compile", "compile --content", "compile --out x.js", "frobnicate --out x"}) {
     EXPECT_EQ(run_compiler(args, scratch.path()).exit_code, 2) << args;
   }
 }

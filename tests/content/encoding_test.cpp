@@ -15,13 +15,15 @@ TEST(Encoding, StringsAreAsciiWithSlashesAndNonAsciiEscaped) {
   } cases[] = {
       {"plain text", "plain text"},
       {"</p>", "<\\/p>"},
-      {"Fran\xC3\xA7" "ais", "Fran\\u00e7ais"},             // two-byte
-      {"\xE2\x80\x94", "\\u2014"},                          // three-byte
-      {"\xF0\x9F\xA7\xAA", "\\ud83e\\uddea"},               // astral: a surrogate pair
+      {"Fran\xC3\xA7"
+       "ais",
+       "Fran\\u00e7ais"},                      // two-byte
+      {"\xE2\x80\x94", "\\u2014"},             // three-byte
+      {"\xF0\x9F\xA7\xAA", "\\ud83e\\uddea"},  // astral: a surrogate pair
       {"a\"b\\c", "a\\\"b\\\\c"},
       {"line\r\nnext\ttab", "line\\r\\nnext\\ttab"},
       {std::string("\x01\x1f\x7f", 3), "\\u0001\\u001f\\u007f"},
-      {"&eacute; &#233;", "&eacute; &#233;"},               // entities stay as authored
+      {"&eacute; &#233;", "&eacute; &#233;"},  // entities stay as authored
   };
   for (const auto& c : cases) {
     std::string out;

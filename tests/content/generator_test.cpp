@@ -41,7 +41,8 @@ TEST(Generator, SmallScaleDatabaseHasThreeParsableProfiles) {
     EXPECT_TRUE(profile["assets_temp"]["structurals"].is_array());
     EXPECT_EQ(profile["assets_perm"]["dictionary"].size(), 339u);
     EXPECT_FALSE(profile["imgs"].empty());
-    EXPECT_TRUE(std::all_of(json.begin(), json.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    EXPECT_TRUE(std::all_of(json.begin(), json.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
   }
   EXPECT_EQ(keys, (std::vector<std::string>{"f3", "f5", "f7"}));
 }

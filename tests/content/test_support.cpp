@@ -1,17 +1,19 @@
 #include "test_support.h"
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 namespace qeta::content::testing {
 
 TempFolder::TempFolder() {
   std::random_device random;
-  path_ = std::filesystem::temp_directory_path() / ("qeta-content-test-" + std::to_string(random()));
+  path_ =
+      std::filesystem::temp_directory_path() / ("qeta-content-test-" + std::to_string(random()));
   std::filesystem::create_directories(path_);
 }
 
@@ -36,7 +38,8 @@ void write_file(const std::filesystem::path& path, const std::string& contents) 
 
 RunResult run_compiler(const std::string& args, const std::filesystem::path& scratch) {
   const auto err = scratch / "stderr.txt";
-  const std::string command = std::string("'") + QETA_CONTENT_EXE + "' " + args + " 2> '" + err.string() + "'";
+  const std::string command =
+      std::string("'") + QETA_CONTENT_EXE + "' " + args + " 2> '" + err.string() + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(err)};
 }

@@ -31,6 +31,8 @@ struct RunResult {
 // Runs `qeta-content ARGS`, capturing its error output.
 RunResult run_compiler(const std::string& args, const std::filesystem::path& scratch);
 
-inline std::filesystem::path fixtures() { return QETA_CONTENT_FIXTURES; }
+inline std::filesystem::path fixtures() {
+  return QETA_CONTENT_FIXTURES;
+}
 
 }  // namespace qeta::content::testing

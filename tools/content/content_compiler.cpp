@@ -59,12 +59,15 @@ Database compile_content(const std::filesystem::path& root, Diagnostics& diag) {
   }
   std::vector<CompiledProfile> profiles;
   for (const auto& folder : folders) {
-    if (auto profile = compile_profile(folder, tree, shared, diag)) profiles.push_back(std::move(*profile));
+    if (auto profile = compile_profile(folder, tree, shared, diag))
+      profiles.push_back(std::move(*profile));
   }
-  if (folders.empty()) diag.error({tree.shown(root), ""}, "", "no profile folder (a folder with profile.yaml)");
-  std::sort(profiles.begin(), profiles.end(), [](const CompiledProfile& a, const CompiledProfile& b) {
-    return a.key.size() != b.key.size() ? a.key.size() < b.key.size() : a.key < b.key;
-  });
+  if (folders.empty())
+    diag.error({tree.shown(root), ""}, "", "no profile folder (a folder with profile.yaml)");
+  std::sort(profiles.begin(), profiles.end(),
+            [](const CompiledProfile& a, const CompiledProfile& b) {
+              return a.key.size() != b.key.size() ? a.key.size() < b.key.size() : a.key < b.key;
+            });
   for (auto& profile : profiles) {
     database.profiles.emplace_back("f" + profile.key, std::move(profile.profile));
   }

@@ -1,10 +1,11 @@
 #include "db_writer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "utf8.h"
 

@@ -46,8 +46,8 @@ int compile_command(const std::map<std::string, std::string>& options) {
   Diagnostics diag;
   const auto database = qeta::content::compile_content(options.at("content"), diag);
   if (!diag.ok()) return report(diag);
-  const auto error =
-      qeta::content::write_file_atomically(options.at("out"), qeta::content::render_database(database));
+  const auto error = qeta::content::write_file_atomically(options.at("out"),
+                                                          qeta::content::render_database(database));
   if (!error.empty()) {
     std::cerr << "qeta-content: " << error << '\n';
     return 1;
@@ -70,8 +70,8 @@ int generate_command(const std::map<std::string, std::string>& options) {
     return 2;
   }
   const std::string error = to_tree
-      ? qeta::content::generate_tree(generator, options.at("tree"))
-      : qeta::content::generate_database(generator, options.at("out"));
+                                ? qeta::content::generate_tree(generator, options.at("tree"))
+                                : qeta::content::generate_database(generator, options.at("out"));
   if (!error.empty()) {
     std::cerr << "qeta-content: " << error << '\n';
     return 1;

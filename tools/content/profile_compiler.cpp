@@ -21,39 +21,42 @@ struct UserField {
 
 // The learner profile's fields in stored order.
 constexpr UserField kUserFields[] = {
-    {"_key", Form::kDigits},         {"name", Form::kText},
-    {"email", Form::kEmail},         {"number", Form::kDigitsOrEmpty},
-    {"class", Form::kDigits},        {"subjects", Form::kDigitList},
-    {"class_memo", Form::kDigits},   {"class_public", Form::kText},
-    {"gender", Form::kDigits},       {"gender_public", Form::kText},
-    {"system", Form::kDigits},       {"system_public", Form::kText},
-    {"max", Form::kDigits},          {"country_name", Form::kText},
-    {"zip", Form::kZip},             {"start", Form::kDigits},
-    {"digits", Form::kDigits},       {"currency", Form::kText},
-    {"pub_name", Form::kText},       {"pub_shop", Form::kText},
-    {"pub_city", Form::kText},       {"pub_town", Form::kText},
-    {"pub_region", Form::kText},     {"amount", Form::kDigits},
+    {"_key", Form::kDigits},          {"name", Form::kText},         {"email", Form::kEmail},
+    {"number", Form::kDigitsOrEmpty}, {"class", Form::kDigits},      {"subjects", Form::kDigitList},
+    {"class_memo", Form::kDigits},    {"class_public", Form::kText}, {"gender", Form::kDigits},
+    {"gender_public", Form::kText},   {"system", Form::kDigits},     {"system_public", Form::kText},
+    {"max", Form::kDigits},           {"country_name", Form::kText}, {"zip", Form::kZip},
+    {"start", Form::kDigits},         {"digits", Form::kDigits},     {"currency", Form::kText},
+    {"pub_name", Form::kText},        {"pub_shop", Form::kText},     {"pub_city", Form::kText},
+    {"pub_town", Form::kText},        {"pub_region", Form::kText},   {"amount", Form::kDigits},
     {"contact", Form::kDigits},
 };
 
 // Reads `user`; `_key` may be left out and is then the profile's.
-Json read_user(const YAML::Node& node, const Where& file, const std::string& key, Diagnostics& diag) {
+Json read_user(const YAML::Node& node, const Where& file, const std::string& key,
+               Diagnostics& diag) {
   static const std::regex kZip(R"(\+[0-9]{1,4})");
   static const std::regex kEmail(R"([^@\s]+@[^@\s]+)");
   std::vector<std::string_view> names;
   for (const auto& field : kUserFields) names.push_back(field.name);
-  const RecordReader user(node, {file.file, "user"}, diag,
-                          {"_key", "name", "email", "number", "class", "subjects", "class_memo",
-                           "class_public", "gender", "gender_public", "system", "system_public",
-                           "max", "country_name", "zip", "start", "digits", "currency", "pub_name",
-                           "pub_shop", "pub_city", "pub_town", "pub_region", "amount", "contact"});
+  const RecordReader user(
+      node, {file.file, "user"}, diag,
+      {"_key",     "name",          "email",        "number",       "class",
+       "subjects", "class_memo",    "class_public", "gender",       "gender_public",
+       "system",   "system_public", "max",          "country_name", "zip",
+       "start",    "digits",        "currency",     "pub_name",     "pub_shop",
+       "pub_city", "pub_town",      "pub_region",   "amount",       "contact"});
   Json out;
   if (!user.is_mapping()) return out;
   for (const auto& field : kUserFields) {
     std::optional<std::string> value;
     switch (field.form) {
-      case Form::kText: value = user.text(field.name, Need::kRequired); break;
-      case Form::kDigitsOrEmpty: value = user.digits_or_empty(field.name, Need::kRequired); break;
+      case Form::kText:
+        value = user.text(field.name, Need::kRequired);
+        break;
+      case Form::kDigitsOrEmpty:
+        value = user.digits_or_empty(field.name, Need::kRequired);
+        break;
       case Form::kZip:
         value = user.matching(field.name, Need::kRequired, kZip, "a plus sign and 1 to 4 digits");
         break;
@@ -104,13 +107,15 @@ std::optional<CompiledProfile> compile_profile(const std::filesystem::path& fold
   const std::string shown = tree.shown(profile_file);
   const auto root = load_yaml(profile_file, shown, diag);
   if (!root) return std::nullopt;
-  const RecordReader profile(*root, {shown, ""}, diag, {"_key", "subject_fields", "user", "subjects"});
+  const RecordReader profile(*root, {shown, ""}, diag,
+                             {"_key", "subject_fields", "user", "subjects"});
   if (!profile.is_mapping()) return std::nullopt;
 
   const auto key = profile.digits("_key", Need::kRequired);
   if (!key) return std::nullopt;
   if (folder.filename() != "f" + *key) {
-    profile.error("_key", "\"" + *key + "\" does not match the folder name " + folder.filename().string());
+    profile.error("_key",
+                  "\"" + *key + "\" does not match the folder name " + folder.filename().string());
   }
   static const std::regex kSubjectFields("full|short");
   const auto subject_fields =
@@ -126,8 +131,8 @@ std::optional<CompiledProfile> compile_profile(const std::filesystem::path& fold
   pictures.add_folder(folder / "images", tree, diag);
   pictures.add_folder(tree.root() / "shared" / "images", tree, diag);
 
-  const ProfileContext context{*key, user.value("class", ""), subject_fields == "short", folder,
-                               &pictures, &tree};
+  const ProfileContext context{
+      *key, user.value("class", ""), subject_fields == "short", folder, &pictures, &tree};
   std::vector<CompiledSubject> subjects;
   std::set<std::string> listed;
   if (const auto stems = profile.text_list("subjects", Need::kRequired, false)) {

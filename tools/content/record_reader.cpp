@@ -22,10 +22,13 @@ const char* kind_name(const YAML::Node& node) {
 }  // namespace
 
 bool is_digits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool is_lang(std::string_view text) { return text == "en-US" || text == "fr-FR"; }
+bool is_lang(std::string_view text) {
+  return text == "en-US" || text == "fr-FR";
+}
 
 std::optional<std::string> scalar_text(const YAML::Node& node, const Where& where,
                                        std::string_view field, Diagnostics& diag) {
@@ -50,8 +53,10 @@ RecordReader::RecordReader(const YAML::Node& node, Where where, Diagnostics& dia
                            std::initializer_list<std::string_view> known)
     : node_(node), where_(std::move(where)), diag_(diag) {
   if (!node.IsMap()) {
-    diag_.error(where_, "", std::string("must be a mapping of fields, not ") +
-                                (node.IsSequence() ? "a list" : node.IsNull() ? "empty" : "a scalar"));
+    diag_.error(where_, "",
+                std::string("must be a mapping of fields, not ") + (node.IsSequence() ? "a list"
+                                                                    : node.IsNull()   ? "empty"
+                                                                                    : "a scalar"));
     return;
   }
   mapping_ = true;

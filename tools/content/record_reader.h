@@ -3,14 +3,14 @@
 // the accessor then yields nothing, so a loader can carry on and report the next fault too.
 #pragma once
 
+#include <yaml-cpp/yaml.h>
+
 #include <initializer_list>
 #include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <yaml-cpp/yaml.h>
 
 #include "diagnostics.h"
 

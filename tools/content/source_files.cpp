@@ -34,8 +34,7 @@ std::optional<YAML::Node> load_yaml(const std::filesystem::path& path, const std
   try {
     return YAML::Load(*bytes);
   } catch (const YAML::Exception& e) {
-    diag.error({shown + ":" + std::to_string(e.mark.line + 1), ""}, "",
-               "YAML syntax: " + e.msg);
+    diag.error({shown + ":" + std::to_string(e.mark.line + 1), ""}, "", "YAML syntax: " + e.msg);
     return std::nullopt;
   }
 }

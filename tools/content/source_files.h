@@ -2,11 +2,11 @@
 // as source errors, and the path an author sees in a message.
 #pragma once
 
+#include <yaml-cpp/yaml.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include <yaml-cpp/yaml.h>
 
 #include "diagnostics.h"
 

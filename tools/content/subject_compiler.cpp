@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::size_t kMaxTopicsPerQuestion = 5;
 
-Json or_null(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
+Json or_null(const std::optional<std::string>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
 
 // Reads a list of records under `field`; calls `read(node, index)` for each entry.
 template <typename Read>
@@ -29,14 +31,16 @@ void for_each_entry(const RecordReader& file, std::string_view field, Read read)
 
 // Names a record by its id when it has a readable one, else by its position.
 std::string record_name(std::string_view kind, const YAML::Node& node, std::size_t index) {
-  if (node.IsMap() && node["id"].IsScalar()) return std::string(kind) + " \"" + node["id"].Scalar() + "\"";
+  if (node.IsMap() && node["id"].IsScalar())
+    return std::string(kind) + " \"" + node["id"].Scalar() + "\"";
   return std::string(kind) + " #" + std::to_string(index + 1);
 }
 
 // Checks an id's uniqueness within the file; reports a repeat.
 void claim_id(std::set<std::string>& ids, const std::optional<std::string>& id,
               const RecordReader& record) {
-  if (id && !ids.insert(*id).second) record.error("id", "\"" + *id + "\" is used twice in this file");
+  if (id && !ids.insert(*id).second)
+    record.error("id", "\"" + *id + "\" is used twice in this file");
 }
 
 void check_picture(const RecordReader& record, const std::optional<std::string>& name,
@@ -48,14 +52,15 @@ void check_picture(const RecordReader& record, const std::optional<std::string>&
 
 class SubjectCompiler {
  public:
-  SubjectCompiler(const std::filesystem::path& file, const ProfileContext& profile, Diagnostics& diag)
+  SubjectCompiler(const std::filesystem::path& file, const ProfileContext& profile,
+                  Diagnostics& diag)
       : profile_(profile), diag_(diag), shown_(profile.tree->shown(file)) {}
 
   std::optional<CompiledSubject> compile(const YAML::Node& root) {
-    const RecordReader file(root, {shown_, ""}, diag_,
-                            {"id", "name", "username", "subject_forum", "admin_contact", "lang",
-                             "topics", "questions", "notes", "videos", "structurals", "essays",
-                             "reviewed"});
+    const RecordReader file(
+        root, {shown_, ""}, diag_,
+        {"id", "name", "username", "subject_forum", "admin_contact", "lang", "topics", "questions",
+         "notes", "videos", "structurals", "essays", "reviewed"});
     if (!file.is_mapping()) return std::nullopt;
     const auto id = file.digits("id", Need::kRequired);
     const auto name = file.nonempty("name", Need::kRequired);
@@ -72,7 +77,8 @@ class SubjectCompiler {
                                      admin_contact.value_or(""));
 
     for_each_entry(file, "topics", [&](const YAML::Node& node, std::size_t i) { topic(node, i); });
-    for_each_entry(file, "questions", [&](const YAML::Node& node, std::size_t i) { question(node, i); });
+    for_each_entry(file, "questions",
+                   [&](const YAML::Node& node, std::size_t i) { question(node, i); });
     for_each_entry(file, "notes", [&](const YAML::Node& node, std::size_t i) { note(node, i); });
     for_each_entry(file, "videos", [&](const YAML::Node& node, std::size_t i) { video(node, i); });
     for_each_entry(file, "structurals",
@@ -112,7 +118,8 @@ class SubjectCompiler {
   Where where(std::string record) const { return {shown_, std::move(record)}; }
 
   void topic(const YAML::Node& node, std::size_t index) {
-    const RecordReader record(node, where(record_name("topic", node, index)), diag_, {"id", "name"});
+    const RecordReader record(node, where(record_name("topic", node, index)), diag_,
+                              {"id", "name"});
     const auto id = record.digits("id", Need::kRequired);
     const auto name = record.nonempty("name", Need::kRequired);
     if (id && topics_.contains(*id)) {
@@ -167,13 +174,14 @@ class SubjectCompiler {
     question["question_id"] = id.value_or("");
     question["category"] = or_null(category);
     question["topic"] = topic_text.empty() ? Json(nullptr) : Json(topic_text);
-    question["class"] = Json(classes.value_or(std::vector<std::string>{profile_.user_class})).dump();
+    question["class"] =
+        Json(classes.value_or(std::vector<std::string>{profile_.user_class})).dump();
     question["_class"] = profile_.key;
     question["subject"] = Json::array({subject_.id, subject_.name});
     question["topic_arr"] = std::move(topic_arr);
     question["question"] = stem.value_or("");
-    question["answers"] = Json{{"a", a.value_or("")}, {"b", b.value_or("")}, {"c", or_null(c)},
-                               {"d", or_null(d)}};
+    question["answers"] =
+        Json{{"a", a.value_or("")}, {"b", b.value_or("")}, {"c", or_null(c)}, {"d", or_null(d)}};
     question["explanation"] = or_null(explanation);
     question["lang"] = lang.value_or(default_lang_);
     question["img"] = or_null(img);
@@ -254,8 +262,9 @@ class SubjectCompiler {
     video["id"] = id.value_or("");
     video["title"] = record.nonempty("title", Need::kRequired).value_or("");
     video["topic"] = record.text("topic", Need::kRequired).value_or("");
-    video["link"] = record.matching("link", Need::kRequired, kVideoId, "an 11-character video identifier")
-                        .value_or("");
+    video["link"] =
+        record.matching("link", Need::kRequired, kVideoId, "an 11-character video identifier")
+            .value_or("");
     subject_.videos.push_back(std::move(video));
   }
 

@@ -15,8 +15,8 @@ namespace qeta::content {
 
 // What a subject file takes from its class profile.
 struct ProfileContext {
-  std::string key;         // the profile's _key: each question's `_class`
-  std::string user_class;  // user.class: default question `class` and `class_topic`
+  std::string key;                     // the profile's _key: each question's `_class`
+  std::string user_class;              // user.class: default question `class` and `class_topic`
   bool short_subject_records = false;  // only the nine fields f3 ships
   std::filesystem::path folder;        // note files are relative to it
   const PictureTable* pictures = nullptr;
