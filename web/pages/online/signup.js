@@ -30,24 +30,39 @@ function field(selector) {
   return /** @type {HTMLInputElement | HTMLSelectElement | null} */ (document.querySelector(`${POPUP} ${selector}`));
 }
 
+const OTHER_SCHOOL = 'qeta-other-school';
+
 /**
- * Replaces the options of a choice list after its first (placeholder) option, keeping any
- * option marked to stay last.
+ * Offers the choices in a list after its first option, the placeholder the page's labelling
+ * writes (and rewrites, with its text as its value, whenever it labels the start page). The school list ends with
+ * "Another school", for a school the class profiles do not name.
  * @param {HTMLSelectElement | null} select
  * @param {Array<{id: string, name: string}>} choices
+ * @param {boolean} otherSchool
  */
-function fillOptions(select, choices) {
+function fillOptions(select, choices, otherSchool) {
   if (!select) return;
   const [placeholder] = select.options;
-  const other = select.querySelector('.qeta-other-school');
-  const options = choices.map(({ id, name }) => {
-    const option = document.createElement('option');
-    option.value = id;
-    option.textContent = name;
-    return option;
-  });
-  select.replaceChildren(...[placeholder, ...options, other].filter(Boolean));
+  // The placeholder is no choice: left on it, the list counts as not filled in.
+  if (placeholder) placeholder.value = '';
+  const option = (value, label, className) => {
+    const el = document.createElement('option');
+    el.value = value;
+    el.textContent = label;
+    el.className = className;
+    return el;
+  };
+  const options = choices.map(({ id, name }) => option(id, name, 'qeta-choice'));
+  if (otherSchool) options.push(option('', 'Another school…', `qeta-choice ${OTHER_SCHOOL}`));
+  select.replaceChildren(...[placeholder, ...options].filter(Boolean));
   select.selectedIndex = 0;
+}
+
+/** The choices of the education system the form holds, or null. */
+function chosenSystem() {
+  const input = /** @type {HTMLInputElement | null} */ (field('.input-system'));
+  const id = input ? input.dataset.systemId : '';
+  return (id && shippedChoices().find((choice) => choice.system.id === id)) || null;
 }
 
 /** Sets the chosen education system and offers its classes and schools. */
@@ -56,8 +71,18 @@ function chooseSystem(choice) {
   if (!input) return;
   input.value = choice ? choice.system.name : '';
   input.dataset.systemId = choice ? choice.system.id : '';
-  fillOptions(/** @type {HTMLSelectElement} */ (field('.input-class')), choice ? choice.classes : []);
-  fillOptions(/** @type {HTMLSelectElement} */ (field('.input-school')), choice ? choice.schools : []);
+  fillOptions(/** @type {HTMLSelectElement} */ (field('.input-class')), choice ? choice.classes : [], false);
+  fillOptions(/** @type {HTMLSelectElement} */ (field('.input-school')), choice ? choice.schools : [], !!choice);
+}
+
+/** Offers the chosen system's lists again when the page's labelling has emptied them. */
+function restoreChoiceLists() {
+  const choice = chosenSystem();
+  const emptied = ['.input-class', '.input-school'].some((selector) => {
+    const select = field(selector);
+    return select && !select.querySelector('.qeta-choice');
+  });
+  if (choice && emptied) chooseSystem(choice);
 }
 
 /** Offers the education systems of the class profiles in an action sheet. */
@@ -85,7 +110,8 @@ function askForSchool(select) {
       const option = document.createElement('option');
       option.value = name;
       option.textContent = name;
-      select.insertBefore(option, select.querySelector('.qeta-other-school'));
+      option.className = 'qeta-choice';
+      select.insertBefore(option, select.querySelector(`.${OTHER_SCHOOL}`));
       select.value = name;
     },
     () => {
@@ -185,9 +211,11 @@ export async function _user_credentials_success(profile) {
 
 /**
  * Arms the form once, however often the popup opens: the Sign Up button, the education-system
- * chooser and the school list's "another school" entry.
+ * chooser and the school list's "another school" entry. Each opening offers the chosen
+ * system's lists again if the start page's labelling emptied them.
  */
 export function armSignupForm() {
+  restoreChoiceLists();
   if (armed) return;
   const button = document.querySelector(`${POPUP} #add-user`);
   if (!button) return;
@@ -200,7 +228,7 @@ export function armSignupForm() {
   const school = /** @type {HTMLSelectElement | null} */ (field('.input-school'));
   school?.addEventListener('change', () => {
     const chosen = school.options[school.selectedIndex];
-    if (chosen && chosen.classList.contains('qeta-other-school')) askForSchool(school);
+    if (chosen && chosen.classList.contains(OTHER_SCHOOL)) askForSchool(school);
   });
 }
 
