@@ -15,14 +15,13 @@ NavigationVerdict judge_navigation(std::string_view url, const ExternalScope& sc
   return NavigationVerdict::kRefuse;
 }
 
-bool is_handoff_only_scheme(std::string_view url) {
+bool is_web_url(std::string_view url) {
   std::size_t colon = url.find(':');
   if (colon == std::string_view::npos) return false;
   std::string scheme(url.substr(0, colon));
   std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return scheme == "mailto" || scheme == "tel" || scheme == "sms" || scheme == "whatsapp" ||
-         scheme == "callto";
+  return (scheme == "http" || scheme == "https") && url.substr(colon).starts_with("://");
 }
 
 }  // namespace qeta

@@ -17,8 +17,9 @@ enum class NavigationVerdict {
 
 NavigationVerdict judge_navigation(std::string_view url, const ExternalScope& scope);
 
-// Schemes a frame can never load itself (mail, telephone, SMS...): a frame's request for one is
-// always a request to leave the application, whichever frame asks.
-bool is_handoff_only_scheme(std::string_view url);
+// http: and https: addresses, the only ones an embedded frame (a video player) needs. Any other
+// non-app address (mail, telephone, about:, data:, file:) is a request to leave the application,
+// whichever frame makes it.
+bool is_web_url(std::string_view url);
 
 }  // namespace qeta

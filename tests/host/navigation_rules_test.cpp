@@ -61,12 +61,14 @@ TEST(NavigationRules, MainFrameStaysHome) {
   for (const auto& [url, verdict] : cases) EXPECT_EQ(judge_navigation(url, scope), verdict) << url;
 }
 
-TEST(NavigationRules, HandoffOnlySchemes) {
-  for (const char* url : {"mailto:a@b.c", "TEL:123", "sms:1", "whatsapp://send?x"}) {
-    EXPECT_TRUE(is_handoff_only_scheme(url)) << url;
+TEST(NavigationRules, OnlyWebAddressesMayLoadInFrames) {
+  for (const char* url :
+       {"https://www.youtube.com/embed/x", "HTTP://a.b/", "http://127.0.0.1:9/"}) {
+    EXPECT_TRUE(is_web_url(url)) << url;
   }
-  for (const char* url : {"https://a.b/", "qeta://app/", "no-scheme", "about:blank"}) {
-    EXPECT_FALSE(is_handoff_only_scheme(url)) << url;
+  for (const char* url : {"mailto:a@b.c", "tel:123", "about:blank", "data:text/html,x",
+                          "file:///etc/passwd", "https:relative", "qeta://app/", "no-scheme"}) {
+    EXPECT_FALSE(is_web_url(url)) << url;
   }
 }
 

@@ -1,9 +1,10 @@
-// Main-world half of the host bridge: window.qeta.invoke(name, args) resolves with the command's
-// value or rejects with its error text. It holds no privilege of its own: it only raises DOM
-// events that the isolated-world half (injected into this top frame alone) answers.
+// Main-world half of the host bridge: window.qetaHost.invoke(name, args) resolves with the
+// command's value or rejects with its error text (window.qeta is the front end's settings object).
+// It holds no privilege of its own: it only raises DOM events that the isolated-world half,
+// injected into this top frame alone, answers.
 (() => {
   'use strict';
-  if (window.top !== window || window.qeta) return;
+  if (window.top !== window || window.qetaHost) return;
   const CALL = 'qeta-bridge-call';
   const REPLY = 'qeta-bridge-reply';
   const pending = new Map();
@@ -39,5 +40,5 @@
     });
   }
 
-  Object.defineProperty(window, 'qeta', { value: Object.freeze({ invoke }), enumerable: true });
+  Object.defineProperty(window, 'qetaHost', { value: Object.freeze({ invoke }), enumerable: true });
 })();

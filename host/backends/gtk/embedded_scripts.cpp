@@ -3,6 +3,7 @@
 
 extern "C" const char qeta_bridge_main_world_start[];
 extern "C" const char qeta_bridge_isolated_world_start[];
+extern "C" const char qeta_media_from_local_origin_start[];
 
 namespace qeta::gtk {
 
@@ -11,6 +12,9 @@ const char* bridge_main_world_script() {
 }
 const char* bridge_isolated_world_script() {
   return qeta_bridge_isolated_world_start;
+}
+const char* media_from_local_origin_script() {
+  return qeta_media_from_local_origin_start;
 }
 
 }  // namespace qeta::gtk

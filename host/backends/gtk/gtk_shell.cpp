@@ -48,11 +48,22 @@ std::optional<ShellError> GtkShell::run(const ShellConfig& config) {
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   gtk::install_script_bridge(content, config.router);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
-      "is-controlled-by-automation", config.options.automation ? TRUE : FALSE, nullptr));
+  gtk::install_media_shim(content);
+  // The start page plays a sound before any user gesture.
+  WebKitWebsitePolicies* policies =
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                            "user-content-manager", content, "website-policies",
+                                            policies, "is-controlled-by-automation",
+                                            config.options.automation ? TRUE : FALSE, nullptr));
+  g_object_unref(policies);
   g_object_unref(content);
-  if (config.options.automation) gtk::enable_automation(context, view, identity);
+  if (config.options.automation) {
+    gtk::enable_automation(context, view, identity);
+    // Test runs read the page's console in the driver's log.
+    webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view),
+                                                                TRUE);
+  }
   gtk::attach_navigation_policy(view, config.external_scope);
 
   g_signal_connect(

@@ -51,7 +51,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       const char* url = action_url(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       if (is_app_url(url)) return FALSE;
-      if (is_handoff_only_scheme(url)) {
+      // Only web addresses may load here, in embedded frames; anything else (mail, telephone,
+      // about:, data:, file:) must not replace the application, and no response would be
+      // judged for it.
+      if (!is_web_url(url)) {
         webkit_policy_decision_ignore(decision);
         leave_app(url, scope);
         return TRUE;

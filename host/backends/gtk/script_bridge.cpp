@@ -55,4 +55,8 @@ void install_script_bridge(WebKitUserContentManager* manager, const CommandRoute
   add_script(manager, bridge_main_world_script(), nullptr);
 }
 
+void install_media_shim(WebKitUserContentManager* manager) {
+  add_script(manager, media_from_local_origin_script(), nullptr);
+}
+
 }  // namespace qeta::gtk

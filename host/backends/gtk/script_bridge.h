@@ -1,6 +1,6 @@
 // The page-to-host command bridge: a message handler with replies, registered in an isolated
 // script world whose scripts go into the top frame only, plus the main-world helper
-// window.qeta.invoke. Main thread only; the router must outlive the content manager.
+// window.qetaHost.invoke. Main thread only; the router must outlive the content manager.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -13,5 +13,8 @@ inline constexpr char kBridgeWorld[] = "qeta-bridge";
 inline constexpr char kBridgeHandler[] = "qeta";
 
 void install_script_bridge(WebKitUserContentManager* manager, const CommandRouter& router);
+
+// Lets <audio> and <video> play files of the local origin (see media_from_local_origin.js).
+void install_media_shim(WebKitUserContentManager* manager);
 
 }  // namespace qeta::gtk

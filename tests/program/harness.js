@@ -1,0 +1,226 @@
+// Drives the real desktop program through WebKitWebDriver (W3C WebDriver over loopback HTTP):
+// starts the driver on a free port, opens a session that launches the executable with
+// --automation and a throw-away data folder, and cleans both up.
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { delimiter, join, resolve } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+const root = resolve(import.meta.dirname, '../..');
+
+/** Build folder of the program under test (QETA_BUILD_DIR, default build/release). */
+export const buildDir = resolve(root, process.env.QETA_BUILD_DIR ?? 'build/release');
+/** The desktop executable. */
+export const executable = join(buildDir, 'host/qeta-zudadir');
+/** The bundle tool. */
+export const bundleTool = join(buildDir, 'tools/bundle/qeta-bundle');
+/** The bundle packer. */
+export const bundlePacker = join(buildDir, 'tools/bundle/qeta-bundle-pack');
+
+/** The window title the program must show. */
+export const WINDOW_TITLE = 'Qeta Zudadir Raveveziz Valdoria en';
+
+function findDriver() {
+  const candidates = [
+    ...(process.env.PATH ?? '').split(delimiter).map((dir) => join(dir, 'WebKitWebDriver')),
+    '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/WebKitWebDriver',
+  ];
+  const found = candidates.find((path) => existsSync(path));
+  if (!found) throw new Error('WebKitWebDriver not found (Debian package webkit2gtk-driver)');
+  return found;
+}
+
+/** @returns {Promise<number>} a TCP port free on 127.0.0.1 right now */
+export async function freePort() {
+  const server = createServer();
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const { port } = server.address();
+  await new Promise((ok) => server.close(ok));
+  return port;
+}
+
+/** Makes a fresh data folder; remove it with removeDataDir. */
+export function makeDataDir() {
+  return mkdtempSync(join(tmpdir(), 'qeta-program-'));
+}
+
+/** @param {string} dir */
+export function removeDataDir(dir) {
+  rmSync(dir, { recursive: true, force: true });
+}
+
+class WebDriverError extends Error {}
+
+/** A WebKitWebDriver process. */
+export class Driver {
+  /** @returns {Promise<Driver>} a driver that answers /status */
+  static async start() {
+    const port = await freePort();
+    const child = spawn(findDriver(), [`--port=${port}`], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const driver = new Driver(child, `http://127.0.0.1:${port}`);
+    for (let i = 0; i < 100; i++) {
+      try {
+        await driver.request('GET', '/status');
+        return driver;
+      } catch {
+        if (child.exitCode !== null) break;
+        await sleep(100);
+      }
+    }
+    driver.stop();
+    throw new Error(`WebKitWebDriver did not start: ${driver.log}`);
+  }
+
+  constructor(child, base) {
+    this.child = child;
+    this.base = base;
+    this.log = '';
+    child.stdout.on('data', (d) => (this.log += d));
+    child.stderr.on('data', (d) => (this.log += d));
+  }
+
+  /** One WebDriver command; returns its value or throws WebDriverError. */
+  async request(method, path, body) {
+    const response = await fetch(this.base + path, {
+      method,
+      headers: body ? { 'content-type': 'application/json' } : {},
+      body: body ? JSON.stringify(body) : undefined,
+    });
+    const json = await response.json();
+    if (!response.ok) {
+      throw new WebDriverError(`${method} ${path}: ${json.value?.error}: ${json.value?.message}`);
+    }
+    return json.value;
+  }
+
+  stop() {
+    if (!hasExited(this.child)) this.child.kill('SIGTERM');
+  }
+}
+
+/** A session: one running program, driven through its window. */
+export class App {
+  /**
+   * Starts the program under a new driver.
+   * @param {{ dataDir: string, args?: string[] }} options
+   * @returns {Promise<App>}
+   */
+  static async launch({ dataDir, args = [] }) {
+    const driver = await Driver.start();
+    try {
+      const session = await driver.request('POST', '/session', {
+        capabilities: {
+          alwaysMatch: {
+            'webkitgtk:browserOptions': {
+              binary: executable,
+              args: ['--automation', '--data-dir', dataDir, ...args],
+            },
+          },
+        },
+      });
+      return new App(driver, session.sessionId);
+    } catch (error) {
+      driver.stop();
+      throw error;
+    }
+  }
+
+  constructor(driver, sessionId) {
+    this.driver = driver;
+    this.path = `/session/${sessionId}`;
+  }
+
+  command(method, path, body) {
+    return this.driver.request(method, this.path + path, body);
+  }
+
+  /** Runs a script in the page's main world; a returned promise is awaited. */
+  run(script, ...args) {
+    return this.command('POST', '/execute/sync', { script, args });
+  }
+
+  /** Polls the page until script returns a truthy value. */
+  async waitFor(script, { timeout = 20000, what = script } = {}) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const value = await this.run(script).catch(() => undefined);
+      if (value) return value;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+      await sleep(100);
+    }
+  }
+
+  /** Process id of the program the driver started (its only child). */
+  get pid() {
+    const driverPid = this.driver.child.pid;
+    for (const task of readdirSync(`/proc/${driverPid}/task`)) {
+      const children = readFileSync(`/proc/${driverPid}/task/${task}/children`, 'utf8').trim();
+      if (children) return Number(children.split(' ')[0]);
+    }
+    throw new Error('the driver has no child process');
+  }
+
+  /**
+   * Asks the window to close, as its close button does, waits for the program to exit by itself
+   * and ends the session.
+   * @returns {Promise<number>} milliseconds from the close request to the program's exit
+   */
+  async closeWindow({ timeout = 20000 } = {}) {
+    const pid = this.pid;
+    const start = Date.now();
+    await this.command('DELETE', '/window').catch(() => {});
+    while (isRunning(pid)) {
+      if (Date.now() - start > timeout) throw new Error('the program did not exit after closing');
+      await sleep(50);
+    }
+    const elapsed = Date.now() - start;
+    await this.quit();
+    return elapsed;
+  }
+
+  /** Ends the session and the driver; the program exits with them. */
+  async quit() {
+    await this.command('DELETE', '').catch(() => {});
+    this.driver.stop();
+    await new Promise((ok) =>
+      hasExited(this.driver.child) ? ok() : this.driver.child.once('exit', ok),
+    );
+  }
+}
+
+/** True once the start page's libraries are all present. */
+export const LIBRARIES_LOADED = `return window.qetaLibrariesLoaded === true || (
+  typeof Framework7 === 'function' && typeof Template7 === 'function' &&
+  typeof jQuery === 'function' && typeof $ === 'function' && typeof Chart === 'function' &&
+  typeof localforage === 'object' && typeof jQuery.fn.dataTable === 'function');`;
+
+function isRunning(pid) {
+  try {
+    // A zombie has exited; only its parent has not collected it yet.
+    return !readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].startsWith('Z');
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * X11 properties of the program's top-level window, read with xprop as the window manager sees
+ * them. Returns the raw text of WM_NAME, WM_CLASS, WM_NORMAL_HINTS and the icon's presence.
+ */
+export function windowProperties(title = WINDOW_TITLE) {
+  const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
+  const line = tree.split('\n').find((l) => l.includes(`"${title}"`) && !/ 10x10\+/.test(l));
+  if (!line) throw new Error(`no window titled ${title}`);
+  const id = line.trim().split(' ')[0];
+  const props = execFileSync('xprop', ['-id', id, 'WM_NAME', 'WM_CLASS', 'WM_NORMAL_HINTS'], {
+    encoding: 'utf8',
+  });
+  const geometry = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
+  return { props, geometry };
+}
+
+function hasExited(child) {
+  return child.exitCode !== null || child.signalCode !== null;
+}
