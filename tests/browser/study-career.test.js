@@ -1,0 +1,78 @@
+// A learner browses professions with the wheel picker of the career page.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer, stageWith } from './harness.js';
+import { settle } from './steps.js';
+import { startStudying, tap, currentPageName, textsOf } from './study-steps.js';
+
+let server;
+before(async () => { server = await startServer({ stage: stageWith() }); });
+after(() => server.close());
+
+/** Opens the picker and turns the wheel until the profession `name` sits in its middle. */
+async function chooseProfession(app, name) {
+  const { page } = app;
+  await page.click('.page-current #career');
+  await settle(app, 600);
+  const wanted = await page.locator('.picker.modal-in .picker-item', { hasText: name }).first().boundingBox();
+  const middle = await page.locator('.picker.modal-in .picker-center-highlight').boundingBox();
+  const x = middle.x + middle.width / 2;
+  await page.mouse.move(x, wanted.y + wanted.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(x, middle.y + middle.height / 2, { steps: 8 });
+  await page.mouse.up();
+  await settle(app, 800);
+}
+
+/** The institution boxes as shown: [text, contact address or null]. */
+function institutionBoxes(page) {
+  return page.evaluate(() => [...document.querySelectorAll('.page-current #profession-description .qeta-institution')].map((box) => {
+    const link = box.querySelector('a');
+    return [box.textContent.replace(/phone_round_fill/, '').trim(), link ? link.getAttribute('href') : null];
+  }));
+}
+
+test('choosing a profession shows its details and one box per institution, in list order', async () => {
+  const app = await startStudying(server);
+  try {
+    const { page } = app;
+    await tap(app, '.home-careers', { wait: 1500 });
+    assert.equal(await currentPageName(page), 'career-page');
+    assert.deepEqual(await textsOf(page, '.module-name'), ['MY CAREER ORIENTATION']);
+    assert.equal(await page.inputValue('.page-current #career'), 'CLICK HERE');
+    assert.equal(await page.textContent('.page-current #profession-description'), '');
+
+    await chooseProfession(app, 'Civil Engineer');
+    assert.equal(await page.inputValue('.page-current #career'), 'Civil Engineer');
+    const parts = await page.evaluate(() => document.querySelector('.page-current #profession-description').innerHTML.split('<hr>').slice(0, 3));
+    assert.deepEqual(parts, [
+      '<b>PROFESSION: </b>Civil Engineer', '<b>SUBJECTS: </b>', '<b>DESCRIPTION: </b><p>Designs roads and bridges.</p>',
+    ]);
+    assert.deepEqual(await institutionBoxes(page), [
+      ['National Polytechnic, Yaounde.other programmes: Mining, Electrical', 'tel:+237677001122'],
+      ['Tech Institute, Douala.other programmes: Surveying', null],
+      ['Open University of the North', null],
+    ]);
+
+    await chooseProfession(app, 'Nurse');
+    assert.match(await page.textContent('.page-current #profession-description'), /^PROFESSION: NurseSUBJECTS: Biology, ChemistryDESCRIPTION: Cares for patients\.INSTITUTIONS: $/);
+    assert.deepEqual(app.errors, []);
+  } finally {
+    await app.close();
+  }
+});
+
+test('with the interface in French the input and the labels read French', async () => {
+  const app = await startStudying(server, { locale: 'fr-FR' });
+  try {
+    const { page } = app;
+    await tap(app, '.home-careers', { wait: 1500 });
+    assert.equal(await page.inputValue('.page-current #career'), 'CLIQUER ICI');
+    await chooseProfession(app, 'Civil Engineer');
+    const labels = await textsOf(page, '#profession-description > b');
+    assert.deepEqual(labels, ['PROFESSION :', 'MATIERES :', 'DESCRIPTION :', 'INSTITUTS :']);
+    assert.match((await institutionBoxes(page))[0][0], /autres /);
+  } finally {
+    await app.close();
+  }
+});
