@@ -111,6 +111,16 @@ const BadSource kBadSources[] = {
      {"f5/profile.yaml", "  - empty\n", "  - empty\n  - biology\n"},
      "content/f5/profile.yaml: field \"subjects[3]\": no subject file "
      "content/f5/subjects/biology.yaml"},
+    {"subject_stem_with_folder",
+     {"f5/profile.yaml", "  - empty\n", "  - empty\n  - ../f3/subjects/maths\n"},
+     "content/f5/profile.yaml: field \"subjects[3]\": \"../f3/subjects/maths\" must be a file name "
+     "without folders or extension"},
+    {"note_file_outside_profile",
+     {"f5/subjects/sciences.yaml", "file: notes/sciences/02-speed.html",
+      "file: ../f3/profile.yaml"},
+     "content/f5/subjects/sciences.yaml: note \"2\": field \"file\": \"../f3/profile.yaml\" must "
+     "be a "
+     "path inside content/f5"},
     {"subject_file_not_listed",
      {"f5/profile.yaml", "  - empty\n", ""},
      "content/f5/subjects/empty.yaml: not listed in content/f5/profile.yaml subjects"},

@@ -141,6 +141,11 @@ std::optional<CompiledProfile> compile_profile(const std::filesystem::path& fold
       const std::string& stem = (*stems)[i];
       const std::string field = "subjects[" + std::to_string(i) + "]";
       const fs::path file = folder / "subjects" / (stem + ".yaml");
+      static const std::regex kStem("[A-Za-z0-9_-][A-Za-z0-9._-]*");
+      if (!std::regex_match(stem, kStem)) {
+        profile.error(field, "\"" + stem + "\" must be a file name without folders or extension");
+        continue;
+      }
       if (!listed.insert(stem).second) {
         profile.error(field, "\"" + stem + "\" is listed twice");
         continue;

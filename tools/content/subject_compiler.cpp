@@ -226,6 +226,12 @@ class SubjectCompiler {
 
   std::string note_text(const RecordReader& record, const std::string& relative) {
     const std::filesystem::path path = profile_.folder / relative;
+    const std::filesystem::path normal = std::filesystem::path(relative).lexically_normal();
+    if (normal.is_absolute() || normal.empty() || *normal.begin() == "..") {
+      record.error("file", "\"" + relative + "\" must be a path inside " +
+                               profile_.tree->shown(profile_.folder));
+      return {};
+    }
     auto html = read_bytes(path);
     if (!html) {
       record.error("file", "no note file " + profile_.tree->shown(path));
