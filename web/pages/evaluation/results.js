@@ -97,14 +97,19 @@ export async function resultsPageInit(event, page) {
     const button = document.createElement('a');
     button.className = 'button button-outline data-signature';
     button.setAttribute('href', '#');
+    button.dataset.index = String(index);
     button.innerHTML = '<i class="f7-icons">reload</i>';
-    button.addEventListener('click', (event) => {
-      event.preventDefault();
-      viewAttempt(popup, score[index]);
-    });
     view.appendChild(button);
     tr.append(view, ...cells.map(cell));
     return tr;
   });
-  root.querySelector('#userMarkTable tbody').replaceChildren(...rows);
+  const body = root.querySelector('#userMarkTable tbody');
+  body.replaceChildren(...rows);
+  // One listener for every VIEW button: the marksheet can hold thousands of rows.
+  body.addEventListener('click', (event) => {
+    const button = event.target.closest('.data-signature');
+    if (!button) return;
+    event.preventDefault();
+    viewAttempt(popup, score[Number(button.dataset.index)]);
+  });
 }

@@ -86,7 +86,9 @@ export async function _uscore_stats() {
 }
 
 /**
- * The chart, its buttons, the orientation and the table's paging.
+ * The chart, its buttons, the orientation and the table's paging. The table takes its rows as
+ * data and draws only the page on screen, which keeps thousands of attempts quick; cells are
+ * rendered as text (exam names come from the server).
  * @param {any[]} score
  * @param {Element} root the statistics page
  */
@@ -106,7 +108,15 @@ export function _chartData(score, root) {
     });
   }
   const $ = globalThis.jQuery;
-  return $(root.querySelector('#userMarkTable')).DataTable({ responsive: true, search: false, pageLength: 10 });
+  const asText = $.fn.dataTable.render.text();
+  return $(root.querySelector('#userMarkTable')).DataTable({
+    responsive: true,
+    search: false,
+    pageLength: 10,
+    data: marksheetRows(score).map(({ cells }) => cells),
+    deferRender: true,
+    columns: [0, 1, 2, 3, 4].map(() => ({ render: asText })),
+  });
 }
 
 /** page:init of statistics-page. */
@@ -129,15 +139,5 @@ export async function statisticsPageInit(event, page) {
     show_dialog(_lang_switcher('no_stats_msg'));
     return;
   }
-  const rows = marksheetRows(score).map(({ cells }) => {
-    const tr = document.createElement('tr');
-    for (const text of cells) {
-      const td = document.createElement('td');
-      td.textContent = text;
-      tr.appendChild(td);
-    }
-    return tr;
-  });
-  root.querySelector('#userMarkTable tbody').replaceChildren(...rows);
   table = _chartData(score, root);
 }
