@@ -2,6 +2,7 @@
 // its countdown, and a school mock exam taken twice.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { openDialogs } from './steps.js';
 import {
   startEvaluationServer, startLearner, openChooser, chooseEntry, quizScreen, pick, tap,
   listenForSounds, resultsPopup, storeValue, settle,
@@ -121,6 +122,30 @@ test('with the shuffle box cleared a topic quiz keeps the stored order; a short 
     const explanations = await page.evaluate(() => [...document.querySelectorAll('#qeta-quiz .qeta-explanation')].map((e) => e.innerHTML));
     assert.equal(explanations[1], '<hr><p>Because cells.</p>');
     assert.equal(explanations[2], '', 'an empty editor paragraph shows no explanation');
+
+    // The speaker icon reads the stem alone, in the question's language.
+    await page.evaluate(() => {
+      globalThis.qetaSpoken = [];
+      speechSynthesis.speak = (u) => globalThis.qetaSpoken.push([u.text, u.lang]);
+    });
+    await page.click('#qeta-quiz .question-container:first-child .mcq-speak');
+    assert.deepEqual(await page.evaluate(() => globalThis.qetaSpoken), [['Biology stem 1 in Valdoria?', 'en-US']]);
+
+    // Text size: 195 % grows to the 200 % limit, and no further.
+    await page.evaluate(() => localStorage.setItem('fontSize', '195'));
+    const sizes = () => page.evaluate(() => [localStorage.getItem('fontSize'),
+      document.querySelector('#qeta-quiz .question').style.fontSize, document.querySelector('#qeta-quiz .answers').style.fontSize]);
+    await tap(app, '#qeta-param-size > a', 400);
+    await tap(app, '#qeta-param-size .font-add', 300);
+    assert.deepEqual(await sizes(), ['200', '200%', '200%']);
+    await page.click('#qeta-param-size .font-add');
+    await settle(app, 300);
+    assert.deepEqual(await openDialogs(page), [['', 'You have reached the limit']]);
+    assert.deepEqual(await sizes(), ['200', '200%', '200%']);
+    await page.click('.dialog.modal-in .dialog-button');
+    await settle(app, 300);
+    await page.click('#qeta-param-size .volume-minus');
+    assert.equal(await page.evaluate(() => localStorage.getItem('volSize')), '0.4');
   } finally {
     await app.close();
   }
