@@ -2,11 +2,17 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { partnerExcerpt, partnerReadMore, partnerCallAddress } from '../../web/lib/partner-display.js';
 
-test("a card shows the first 100 characters of the description's markup", () => {
-  const long = `<p>${'a'.repeat(95)}<b>bold</b></p>`;
-  const cases = [[long, long.slice(0, 100)], ['<p>Short</p>', '<p>Short</p>'], [null, ''], [undefined, '']];
-  for (const [text, excerpt] of cases) assert.equal(partnerExcerpt(text), excerpt);
-  assert.equal(partnerExcerpt(long).length, 100);
+test("a card shows the first 100 characters of the description's markup, without a tag cut short", () => {
+  const pad = (n) => `<p>${'a'.repeat(n)}`;
+  const cases = [
+    ['cut inside an open element', `${pad(88)}<b>bold text</b></p>`, `${pad(88)}<b>bold t`],
+    ['cut inside a closing tag', `${pad(88)}<b>bold</b></p>`, `${pad(88)}<b>bold`],
+    ['cut inside an opening tag', `${pad(92)}<a href="https://x.example">x</a>`, pad(92)],
+    ['cut after a whole tag', `${pad(93)}<br>tail`, `${pad(93)}<br>`],
+    ['short markup', '<p>Short</p>', '<p>Short</p>'],
+    ['no text', null, ''],
+  ];
+  for (const [what, text, excerpt] of cases) assert.equal(partnerExcerpt(text), excerpt, what);
 });
 
 test('only exactly "fr-FR" reads "LIRE PLUS..."', () => {

@@ -4,12 +4,15 @@
 export const EXCERPT_LENGTH = 100;
 
 /**
- * The start of a partner's description for its card: the first characters of the markup itself
- * (a tag cut short is left to the web view's markup repair).
+ * The start of a partner's description for its card: the first characters of the markup itself.
+ * A tag cut short at the end is dropped: left in, it would swallow the card's own markup that
+ * follows it up to the next ">". Elements left open are closed by the web view's markup repair.
  * @param {unknown} text
  */
 export function partnerExcerpt(text) {
-  return text === null || text === undefined ? '' : String(text).slice(0, EXCERPT_LENGTH);
+  const start = text === null || text === undefined ? '' : String(text).slice(0, EXCERPT_LENGTH);
+  const lastOpen = start.lastIndexOf('<');
+  return lastOpen > start.lastIndexOf('>') ? start.slice(0, lastOpen) : start;
 }
 
 /**
