@@ -260,3 +260,24 @@ test('a teacher mock attempt carries the teacher id in the score list and the te
     await app.close();
   }
 });
+
+test('a subject reached by a link without questions offers no quiz and a way back', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    await page.evaluate(() => mainView.router.navigate('/evaluation/Physics/'));
+    await settle(app, 1500);
+    const chooser = await page.evaluate(() => ({
+      open: document.getElementById('popup-qeta').classList.contains('modal-in'),
+      entries: document.querySelectorAll('#popup-qeta a.item-link').length,
+      topics: document.querySelector('#mcq-topic-list').textContent,
+    }));
+    assert.deepEqual(chooser, { open: true, entries: 0, topics: 'No DataBack' });
+    await tap(app, '#popup-qeta .qeta-chooser-leave', 1500);
+    assert.equal(await page.evaluate(() => document.querySelector('.page-current').dataset.name), 'index-page');
+    assert.equal(await page.evaluate(() => document.querySelectorAll('#popup-qeta').length), 0, 'the popups leave with the page');
+    assert.deepEqual(app.errors, []);
+  } finally {
+    await app.close();
+  }
+});

@@ -224,6 +224,31 @@ function onChooserClick(ctx, event) {
   kinds[kind]();
 }
 
+/**
+ * A subject reached by a link but without questions: its dated mocks stay on offer, the other
+ * lists say "No Data", and a back link leaves (the chooser has no other way out).
+ */
+function offerNoQuestions(chooser) {
+  for (const id of ['#mcq-mock-category-list', '#mcq-exam-mode-list', '#mcq-category-list']) {
+    chooser.querySelector(id).style.display = 'none';
+  }
+  const leave = document.createElement('a');
+  leave.className = 'button button-outline qeta-chooser-leave';
+  leave.setAttribute('href', '#');
+  leave.textContent = 'Back';
+  leave.addEventListener('click', (event) => {
+    event.preventDefault();
+    shell.app.popup.close(chooser);
+    shell.mainView.router.back();
+  });
+  const block = document.createElement('div');
+  block.className = 'block';
+  block.appendChild(leave);
+  const ul = document.createElement('ul');
+  ul.appendChild(noData());
+  chooser.querySelector('#mcq-topic-list').replaceChildren(ul, block);
+}
+
 /** Removes the page's popups with the page, wherever the framework has moved them. */
 function removePopupsWith(root, popups) {
   shell.$$(root).once('page:beforeremove', () => {
@@ -270,12 +295,7 @@ export async function evaluationPageInit(event, page) {
   fillExamSection(chooser.querySelector('#mcq-teacher-mock'), sections.teacher, 'teacher-mock-exam');
   chooser.addEventListener('click', (e) => onChooserClick(ctx, e));
   _popup_open(chooser);
-  // A subject reached by a link but without questions offers its dated mocks only.
   if (questions) buildQuestionSections(chooser, ctx);
-  else {
-    for (const id of ['#mcq-mock-category-list', '#mcq-exam-mode-list', '#mcq-category-list', '#mcq-topic-list']) {
-      chooser.querySelector(id).style.display = 'none';
-    }
-  }
+  else offerNoQuestions(chooser);
   setTimeout(_close, 500);
 }
