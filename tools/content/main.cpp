@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "content_compiler.h"
@@ -56,6 +57,12 @@ int compile_command(const std::map<std::string, std::string>& options) {
 }
 
 int generate_command(const std::map<std::string, std::string>& options) {
+  for (const auto& [name, value] : options) {
+    if (name != "seed" && name != "scale" && name != "out" && name != "tree") {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
   qeta::content::GeneratorOptions generator;
   try {
     generator.seed = std::stoull(options.at("seed"));

@@ -37,8 +37,6 @@ Json read_user(const YAML::Node& node, const Where& file, const std::string& key
                Diagnostics& diag) {
   static const std::regex kZip(R"(\+[0-9]{1,4})");
   static const std::regex kEmail(R"([^@\s]+@[^@\s]+)");
-  std::vector<std::string_view> names;
-  for (const auto& field : kUserFields) names.push_back(field.name);
   const RecordReader user(
       node, {file.file, "user"}, diag,
       {"_key",     "name",          "email",        "number",       "class",
