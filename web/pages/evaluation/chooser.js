@@ -147,7 +147,7 @@ function buildQuestionSections(chooser, ctx) {
 }
 
 /** Hands the chosen questions to the runner; closes the chooser first. */
-function startQuiz(ctx, questions, topic, category, tutorId = null) {
+function startQuiz(ctx, questions, topic, category, tutorId = null, record = ctx.record) {
   const { root } = ctx;
   shell.app.popup.close(ctx.chooser);
   for (const el of root.querySelectorAll('.subject-title')) el.textContent = topic;
@@ -161,6 +161,7 @@ function startQuiz(ctx, questions, topic, category, tutorId = null) {
     ctx.tutor,
     category,
     tutorId,
+    record,
   );
 }
 
@@ -177,7 +178,7 @@ async function startExam(ctx, link, mode, shuffled) {
     console.log(err);
     return;
   }
-  startQuiz(ctx, questions, exam.name, mode, mode === qeta.teacher_mock ? link.getAttribute('data-tutor-id') : null);
+  startQuiz(ctx, questions, exam.name, mode, mode === qeta.teacher_mock ? link.getAttribute('data-tutor-id') : null, record);
 }
 
 /** What each kind of entry does, by its class. */
@@ -287,7 +288,7 @@ export async function evaluationPageInit(event, page) {
   const tutor = get_subject_details(subject, content.subjects);
   const mcqs = content.mcqs && !Array.isArray(content.mcqs) ? content.mcqs : {};
   const questions = Array.isArray(mcqs[subject]) ? mcqs[subject] : null;
-  const ctx = { root, chooser, subject, tutor, user, questions: questions || [], started: false };
+  const ctx = { root, chooser, subject, tutor, user, record, questions: questions || [], started: false };
 
   const sections = examSections(user, examSubjectId(tutor), Date.now());
   fillExamSection(chooser.querySelector('#mcq-country-mock'), sections.country, 'country-mock-exam');

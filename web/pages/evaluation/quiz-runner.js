@@ -98,10 +98,11 @@ export async function submit_quiz() {
  * @param {any} tutor the subject record, if any
  * @param {string | null} [category] the quiz mode
  * @param {string | null} [tutor_id] teacher exams' teacher id
+ * @param {any} [learner] the learner record when the caller has just read it (it is large)
  */
-export async function generateQuiz(questions, quizContainer, resultsContainer, submitButton, subject, topic, tutor, category = null, tutor_id = null) {
+export async function generateQuiz(questions, quizContainer, resultsContainer, submitButton, subject, topic, tutor, category = null, tutor_id = null, learner = undefined) {
   const page = quizContainer.closest('.page') || document.body;
-  const record = (await getItem('userData')) || {};
+  const record = learner || (await getItem('userData')) || {};
   const timed = isTimedMode(category);
   const quiz = {
     questions, quizContainer, resultsContainer, submitButton, subject, topic, tutor,
