@@ -1,12 +1,10 @@
 // Read-aloud over the web view's speech synthesis, shared by the note page and the quiz page.
-import { speechRate } from '../../lib/speech-rate.js';
-
-/** Local-storage key of the reading speed the quiz page's volume buttons set. */
-export const READING_SPEED_KEY = 'volSize';
+// The reading speed is the quiz page's setting: one rule turns it into a rate for both pages.
+import { speechRate, DISPLAY_KEYS } from '../../lib/quiz-display.js';
 
 function storedReadingSpeed() {
   try {
-    return globalThis.localStorage ? localStorage.getItem(READING_SPEED_KEY) : null;
+    return globalThis.localStorage ? localStorage.getItem(DISPLAY_KEYS.readingSpeed) : null;
   } catch {
     return null;
   }
