@@ -166,6 +166,14 @@ export async function startApp(url, profile, { time = MORNING } = {}) {
     locale: profile.locale,
     viewport: { width: 400, height: 700 },
   });
+  if (bundleToolsBuilt()) {
+    // The bundle tool compresses an answer when the request accepts an encoding, at a cost of
+    // seconds per large file; ask for the bytes as stored, as the program's web view gets them.
+    await context.route('**/*', async (route) => {
+      const response = await route.fetch({ headers: { ...route.request().headers(), 'accept-encoding': 'identity', connection: 'close' } });
+      await route.fulfill({ response });
+    });
+  }
   const page = context.pages()[0] || (await context.newPage());
   const errors = [];
   page.on('pageerror', (err) => errors.push(err));
