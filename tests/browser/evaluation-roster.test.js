@@ -113,13 +113,22 @@ test('a quiz marked before any student is chosen leaves the student log untouche
     // A student of another class is not offered here but is listed, unnamed, on the top scores.
     await openRoster(app);
     assert.deepEqual(await rosterSelect(page), [['', 'Choose Student', true], ['add-student', 'Add Student', false]]);
+    // A typed name is shown as typed, never as markup.
+    await page.selectOption('#psuedo-users', 'add-student');
+    await settle(app, 500);
+    await page.fill('.dialog.modal-in .dialog-input', '<i>Ada</i>');
+    await page.click('.dialog.modal-in .dialog-button:last-child');
+    await settle(app, 100);
+    assert.deepEqual(await openDialogs(page), [['Adding <i>Ada</i>', '']]);
+    await settle(app, 1500);
+    assert.deepEqual((await rosterSelect(page))[1], ['2', '<i>Ada</i>', true]);
     await page.click('.popup-psuedo-users .popup-close');
     await settle(app, 600);
     await page.click('.page[data-name="index-page"] .qeta-contact-fab > a');
     await settle(app, 400);
     await tap(app, '.page[data-name="index-page"] .home-top-scores', 1200);
     assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.page-current .top-scores li .item-title')]
-      .map((t) => t.firstChild.textContent)), ['ANONYMOUS']);
+      .map((t) => t.firstChild.textContent)), ['ANONYMOUS', '<i>Ada</i>']);
   } finally {
     await app.close();
   }

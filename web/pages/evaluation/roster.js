@@ -3,6 +3,7 @@
 import {
   ADD_STUDENT, rosterOptions, addStudent, findStudent, studentDisplayName, studentLogEntry,
 } from '../../lib/student-roster.js';
+import { escapeHtml } from '../../lib/escape.js';
 import { getItem, setItem, load_param, serialiseKey } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _preloader } from '../../ui/dialogs.js';
@@ -58,7 +59,7 @@ export function _prompt_users(text, title, user) {
         const [roster, userClass] = await Promise.all([getItem(user), activeClass()]);
         await setItem(user, addStudent(roster, typed, userClass));
       });
-      _preloader(`Adding ${typed}`, 1000);
+      _preloader(`Adding ${escapeHtml(typed)}`, 1000);
       setTimeout(() => _load_users(typed), 1000);
     },
     () => {
@@ -79,7 +80,7 @@ async function chooseStudent() {
   const student = findStudent(await getItem(ROSTER_KEY), value);
   if (!student) return;
   const stored = setItem(CHOSEN_KEY, { ...student });
-  _preloader(`Welcome back ${student.name}`, 3000);
+  _preloader(`Welcome back ${escapeHtml(student.name)}`, 3000);
   for (const el of document.querySelectorAll('#intro-stats .username')) el.textContent = studentDisplayName(student);
   // The choice must be stored before the page goes away.
   await Promise.all([stored, new Promise((resolve) => setTimeout(resolve, RELOAD_DELAY_MS))]);
