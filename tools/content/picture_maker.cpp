@@ -69,8 +69,11 @@ std::string make_svg(Rng& rng, TextMaker& text, std::size_t bytes) {
                     "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 320 240\">\n";
   svg += "<rect width=\"320\" height=\"240\" fill=\"#ffffff\"/>\n";
   svg += "<path d=\"M30 210 H300 M30 210 V20\" stroke=\"#000\" stroke-width=\"2\"/>\n";
-  svg += "<text x=\"160\" y=\"232\" font-size=\"12\" text-anchor=\"middle\">" + text.word() +
-         " / " + text.word() + "</text>\n";
+  // One random draw a statement: the evaluation order of `+` operands is unspecified.
+  const std::string x_label = text.word();
+  const std::string y_label = text.word();
+  svg += "<text x=\"160\" y=\"232\" font-size=\"12\" text-anchor=\"middle\">" + x_label + " / " +
+         y_label + "</text>\n";
   while (svg.size() + 7 < bytes) {
     const char* colour = kColours[rng.below(std::size(kColours))];
     const auto x = rng.between(35, 300), y = rng.between(20, 205);
@@ -80,11 +83,14 @@ std::string make_svg(Rng& rng, TextMaker& text, std::size_t bytes) {
                std::to_string(rng.between(2, 30)) + "\" fill=\"none\" stroke=\"" + colour +
                "\"/>\n";
         break;
-      case 1:
+      case 1: {
+        const auto x2 = rng.between(35, 300);
+        const auto y2 = rng.between(20, 205);
         svg += "<line x1=\"" + std::to_string(x) + "\" y1=\"" + std::to_string(y) + "\" x2=\"" +
-               std::to_string(rng.between(35, 300)) + "\" y2=\"" +
-               std::to_string(rng.between(20, 205)) + "\" stroke=\"" + colour + "\"/>\n";
+               std::to_string(x2) + "\" y2=\"" + std::to_string(y2) + "\" stroke=\"" + colour +
+               "\"/>\n";
         break;
+      }
       case 2: {
         svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" points=\"";
         for (int i = 0; i < 8; ++i) {
