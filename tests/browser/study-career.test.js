@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { startServer, stageWith } from './harness.js';
 import { settle } from './steps.js';
 import { startStudying, tap, currentPageName, textsOf } from './study-steps.js';
+import { studyRecord } from './fixtures/study/records.mjs';
 
 let server;
 before(async () => { server = await startServer({ stage: stageWith() }); });
@@ -72,6 +73,22 @@ test('with the interface in French the input and the labels read French', async 
     const labels = await textsOf(page, '#profession-description > b');
     assert.deepEqual(labels, ['PROFESSION :', 'MATIERES :', 'DESCRIPTION :', 'INSTITUTS :']);
     assert.match((await institutionBoxes(page))[0][0], /autres /);
+  } finally {
+    await app.close();
+  }
+});
+
+test('without professions tapping the input opens nothing and nothing is shown', async () => {
+  const app = await startStudying(server, { record: (base) => studyRecord(base, { perm: { professions: [] } }) });
+  try {
+    const { page } = app;
+    await tap(app, '.home-careers', { wait: 1500 });
+    await page.click('.page-current #career');
+    await settle(app, 600);
+    assert.equal(await page.locator('.picker.modal-in').count(), 0);
+    assert.equal(await page.inputValue('.page-current #career'), 'CLICK HERE');
+    assert.equal(await page.textContent('.page-current #profession-description'), '');
+    assert.deepEqual(app.errors, []);
   } finally {
     await app.close();
   }

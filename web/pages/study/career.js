@@ -44,6 +44,12 @@ export async function careerPageInit(event, page) {
   const professions = Array.isArray(record.assets_perm.professions) ? record.assets_perm.professions : [];
   const details = el.querySelector('#profession-description');
   input.addEventListener('change', () => showProfession(details, professions, input.value));
+  // The framework's picker cannot lay out a column without values: with nothing to choose, the
+  // input simply stays as it is.
+  if (professions.length === 0) {
+    closeLoaderAfter(1000);
+    return;
+  }
   const picker = shell.app.picker.create({
     inputEl: input,
     rotateEffect: true,
