@@ -13,8 +13,8 @@ before(async () => {
   await dismissNotices(app);
 });
 after(async () => {
-  await app.close();
-  await server.close();
+  await app?.close();
+  await server?.close();
 });
 
 const DATA_URL = `data:image/svg+xml;base64,${'A'.repeat(40)}`;

@@ -14,8 +14,8 @@ before(async () => {
   await settle(app, 101000);
 });
 after(async () => {
-  await app.close();
-  await server.close();
+  await app?.close();
+  await server?.close();
 });
 
 /** Runs `act` on the page, then reports `probe` at each clock reading (ms after the act). */

@@ -101,6 +101,8 @@ function serveStage(stage) {
 function serveBundle(bundleFile) {
   const args = bundleFile ? ['--bundle', bundleFile, 'serve', '0'] : ['serve', '0'];
   const child = spawn(BUNDLE_TOOL, args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  // A test file that ends without closing its server must not leave the tool running.
+  cleanups.push(() => child.kill());
   return new Promise((resolveServer, reject) => {
     let seen = '';
     child.stdout.on('data', (chunk) => {

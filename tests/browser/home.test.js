@@ -11,7 +11,7 @@ import { contentDbText } from './fixtures/content.mjs';
 
 let server;
 before(async () => { server = await startServer(); });
-after(() => server.close());
+after(() => server?.close());
 
 async function pullToRefresh(app) {
   await app.page.evaluate(() => app.ptr.refresh('.page[data-name="index-page"] .ptr-content'));

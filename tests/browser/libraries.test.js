@@ -5,7 +5,7 @@ import { startServer, newProfile, startApp } from './harness.js';
 
 let server;
 before(async () => { server = await startServer(); });
-after(() => server.close());
+after(() => server?.close());
 
 test('every library is loaded, in the start page order, and the page logic last', async () => {
   const app = await startApp(server.url, newProfile());

@@ -6,7 +6,7 @@ import { settle, homeScreen } from './steps.js';
 
 let server;
 before(async () => { server = await startServer(); });
-after(() => server.close());
+after(() => server?.close());
 
 const cases = [
   {

@@ -6,7 +6,7 @@ import { settle, openDialogs, dismissNotices, openTile, goBack, switchLearner, o
 
 let server;
 before(async () => { server = await startServer(); });
-after(() => server.close());
+after(() => server?.close());
 
 test('the settings page shows the active learner and a switcher with every learner and an add entry', async () => {
   const app = await startApp(server.url, newProfile());

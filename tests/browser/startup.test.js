@@ -6,7 +6,7 @@ import { settle, homeScreen, dismissNotices, openTile, switchLearner, contentPro
 
 let server;
 before(async () => { server = await startServer(); });
-after(() => server.close());
+after(() => server?.close());
 
 test('a first start on an empty store lays out the class profiles and opens the notices', async () => {
   const app = await startApp(server.url, newProfile());

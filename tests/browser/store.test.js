@@ -12,8 +12,8 @@ before(async () => {
   await settle(app, 1500);
 });
 after(async () => {
-  await app.close();
-  await server.close();
+  await app?.close();
+  await server?.close();
 });
 
 /** Runs a scenario in the page on a clean slate of the keys it uses; yields what it returns. */
