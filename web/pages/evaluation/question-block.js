@@ -111,7 +111,7 @@ function choiceBlocks(question, index, ctx) {
 function answerBlock(question, ctx) {
   const block = el('div', 'answer-display');
   block.append(
-    el('span', 'qeta-ans-label color-red', `${_lang_switcher('ans')}:`),
+    el('span', 'qeta-ans-label text-color-red', `${_lang_switcher('ans')}:`),
     el('div', 'qeta-ans-text', question.answers && question.answers.a != null ? String(question.answers.a) : ''),
   );
   if (ctx.review) {
