@@ -2,13 +2,12 @@
 // longest note, and that note (150,000 characters with inline pictures) in full. Medians of 5
 // visits, written as a table to bench/results/study.md.
 //
-// In the real program (default), built with the generated content in its own folder:
-//   cmake -S . -B build/<dir> -G Ninja -DCMAKE_BUILD_TYPE=Release -DQETA_FULLSCALE_CONTENT=ON
-//   cmake --build build/<dir> -j2
-//   QETA_BUILD_DIR=build/<dir> xvfb-run -a node bench/study/run.mjs [--runs 5]
-// Or in Chromium over the bundle tool (--engine chromium), with the full-scale database staged:
-//   cmake --build build/<dir> --target content_db_fullscale qeta-bundle qeta-bundle-pack -j2
-//   QETA_BUILD_DIR=build/<dir> node bench/study/run.mjs --engine chromium
+// The front end is staged with the full-scale database and packed; the real program (default)
+// serves that bundle through its --bundle switch, or Chromium (--engine chromium) reads it from
+// the bundle tool. Needs the program, the bundle tools and the full-scale database of a build:
+//   cmake --build build/<dir> -j2 && cmake --build build/<dir> --target content_db_fullscale -j2
+//   QETA_BUILD_DIR=build/<dir> xvfb-run -a node bench/study/run.mjs [--runs 5] [--engine chromium] [--db FILE]
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { tmpdir } from 'node:os';
@@ -75,11 +74,17 @@ const HOME_STATE = `
 
 /** Drives either engine through two calls: run a script body with arguments, and stop. */
 async function openEngine() {
+  const { BUILD_DIR, stageWith, startServer, bundleToolsBuilt } = await import('../../tests/browser/harness.js');
+  const db = opts.db || join(BUILD_DIR, 'gen-fullscale/assets/js/db.js');
+  if (!existsSync(db)) throw new Error(`no content database at ${db}: build the target content_db_fullscale first`);
+  const stage = stageWith({ db });
   if (opts.engine === 'program') {
-    const { App, makeDataDir, removeDataDir, executable } = await import('../../tests/program/harness.js');
-    if (!existsSync(executable)) throw new Error(`no program at ${executable}: build it with -DQETA_FULLSCALE_CONTENT=ON`);
+    const { App, makeDataDir, removeDataDir, executable, bundlePacker } = await import('../../tests/program/harness.js');
+    if (!existsSync(executable)) throw new Error(`no program at ${executable}: build the program first`);
     const dataDir = makeDataDir();
-    const app = await App.launch({ dataDir });
+    const blob = join(dataDir, 'bundle.bin');
+    execFileSync(bundlePacker, [stage, blob], { stdio: ['ignore', 'ignore', 'inherit'] });
+    const app = await App.launch({ dataDir, args: ['--bundle', blob] });
     for (const end = Date.now() + 300000; !(await app.run('return window.qetaHomeReady || null').catch(() => null));) {
       if (Date.now() > end) throw new Error('the home page never became ready');
       await sleep(50);
@@ -93,11 +98,8 @@ async function openEngine() {
       },
     };
   }
-  const { BUILD_DIR, stageWith, startServer } = await import('../../tests/browser/harness.js');
   const { chromium } = await import('playwright-core');
-  const db = opts.db || join(BUILD_DIR, 'gen-fullscale/assets/js/db.js');
-  if (!existsSync(db)) throw new Error(`no content database at ${db}: build the target content_db_fullscale first`);
-  const server = await startServer({ stage: stageWith({ db }) });
+  const server = await startServer({ stage });
   const profileDir = mkdtempSync(join(tmpdir(), 'qeta-bench-study-'));
   const context = await chromium.launchPersistentContext(profileDir, {
     executablePath: '/usr/bin/chromium',
@@ -109,7 +111,7 @@ async function openEngine() {
   await page.goto(`${server.url}index.html`);
   await page.waitForFunction(() => globalThis.qetaHomeReady, null, { timeout: 300000 });
   return {
-    where: 'Chromium (Debian) over the bundle tool',
+    where: `Chromium (Debian) over ${bundleToolsBuilt() ? 'the bundle tool' : 'a static loopback server'}`,
     // Same calling convention as WebDriver's execute: the body sees its arguments as `arguments`.
     run: (body, ...args) => page.evaluate(([b, a]) => new Function(b)(...a), [body, args]),
     close: async () => {
@@ -131,7 +133,16 @@ async function home(engine) {
 }
 
 const engine = await openEngine();
-const results = { subjects: [], cards: [], note: [] };
+/** The design not taken: each card's picture read through the store, one card at a time. */
+const PICTURES_THROUGH_STORE = `
+  const [subject] = arguments;
+  return getItem('userData').then(async (record) => {
+    const t0 = performance.now();
+    for (const note of record.assets_temp.notes[subject]) await get_img(note.img);
+    return performance.now() - t0;
+  });`;
+
+const results = { subjects: [], cards: [], note: [], throughStore: [] };
 let facts;
 try {
   facts = await engine.run(FACTS);
@@ -146,6 +157,7 @@ try {
     results.note.push(await engine.run(TIMED, 'mainView.router.navigate(`/detailed-notes/${arg.subject}/${arg.id}/`);',
       "return document.querySelectorAll('.page[data-name=\"detailed-notes-page\"] #notes-in-detail .qeta-note-text').length === arg.copies;", facts));
     await home(engine);
+    results.throughStore.push(await engine.run(PICTURES_THROUGH_STORE, facts.subject));
     process.stderr.write(`run ${i + 1}/${runs} done\n`);
   }
 } finally {
@@ -167,6 +179,14 @@ const table = [
   row(`subjects with notes (${facts.subjects} subjects)`, results.subjects),
   row(`${facts.subject} notes as cards (${facts.cards} cards)`, results.cards),
   row(`the longest note in full`, results.note),
+  '',
+  'For comparison, the design not taken: resolving the same cards\' pictures one at a time with `get_img`,',
+  'which reads the whole learner record from the store for each picture (the pages use the record they',
+  'have already read instead):',
+  '',
+  '| step | median ms | visits (ms) |',
+  '|---|---|---|',
+  row(`${facts.cards} pictures through the store`, results.throughStore),
   '',
 ].join('\n');
 mkdirSync(join(root, 'bench/results'), { recursive: true });
