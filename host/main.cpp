@@ -8,6 +8,7 @@
 #include "core/bundle_table.h"
 #include "core/command_router.h"
 #include "core/external_scope.h"
+#include "core/file_bytes.h"
 #include "core/launch_options.h"
 #include "core/shell.h"
 #include "embedded_bundle.h"
@@ -28,7 +29,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const qeta::AppSettings settings = qeta::make_app_settings();
-  auto bundle = qeta::BundleTable::parse(qeta::embedded_bundle_blob());
+  std::vector<std::uint8_t> bundle_file;  // must outlive the table
+  std::span<const std::uint8_t> blob = qeta::embedded_bundle_blob();
+  if (const auto& path = std::get<qeta::LaunchOptions>(options).bundle_file) {
+    auto bytes = qeta::read_file_bytes(*path);
+    if (auto* error = std::get_if<std::string>(&bytes)) return fatal("bundle: " + *error);
+    bundle_file = std::move(std::get<std::vector<std::uint8_t>>(bytes));
+    blob = bundle_file;
+  }
+  auto bundle = qeta::BundleTable::parse(blob);
   if (auto* error = std::get_if<std::string>(&bundle)) return fatal("bundle: " + *error);
   const qeta::CommandRouter router;
 

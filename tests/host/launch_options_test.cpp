@@ -27,11 +27,18 @@ TEST(LaunchOptions, TestSwitches) {
   auto b = std::get<LaunchOptions>(parse({"--data-dir=/tmp/r", "stray"}));
   EXPECT_EQ(b.data_dir, "/tmp/r");
   EXPECT_FALSE(b.automation);
+  EXPECT_FALSE(b.bundle_file);
+  auto c = std::get<LaunchOptions>(parse({"--bundle", "/tmp/b.bin"}));
+  EXPECT_EQ(c.bundle_file, "/tmp/b.bin");
 }
 
 TEST(LaunchOptions, MisspeltOrIncompleteSwitchesAreErrors) {
-  for (auto args : std::vector<std::vector<const char*>>{
-           {"--data-dir"}, {"--data-dir", ""}, {"--data-dir="}, {"--datadir", "/x"}, {"-a"}}) {
+  for (auto args : std::vector<std::vector<const char*>>{{"--data-dir"},
+                                                         {"--data-dir", ""},
+                                                         {"--data-dir="},
+                                                         {"--datadir", "/x"},
+                                                         {"-a"},
+                                                         {"--bundle"}}) {
     EXPECT_TRUE(std::holds_alternative<std::string>(parse(args))) << args[0];
   }
 }

@@ -4,14 +4,13 @@
 //   qeta-bundle [--bundle FILE] serve PORT    HTTP on 127.0.0.1:PORT (0: any free port)
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string_view>
 #include <vector>
 
 #include "bundle_server.h"
 #include "core/bundle_table.h"
+#include "core/file_bytes.h"
 #include "embedded_bundle.h"
 
 namespace {
@@ -56,9 +55,9 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> file_blob;
   std::span<const std::uint8_t> blob = qeta::embedded_bundle_blob();
   if (args.size() >= 2 && args[0] == "--bundle") {
-    std::ifstream in(std::string(args[1]), std::ios::binary);
-    if (!in) return fail("cannot open " + std::string(args[1]));
-    file_blob.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto bytes = qeta::read_file_bytes(std::string(args[1]));
+    if (auto* error = std::get_if<std::string>(&bytes)) return fail(*error);
+    file_blob = std::move(std::get<std::vector<std::uint8_t>>(bytes));
     blob = file_blob;
     args.erase(args.begin(), args.begin() + 2);
   }
