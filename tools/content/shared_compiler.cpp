@@ -19,10 +19,10 @@ struct ListFile {
 
 // Reads `shared/<file>` as a list of records, each named by its id (or position) in messages;
 // ids must be unique within the file.
-Json read_list(const SourceTree& tree, const ListFile& spec, const char* id_field,
+Json read_list(const SourceTree& tree, const ListFile& list_file, const char* id_field,
                Diagnostics& diag) {
   Json records = Json::array();
-  const auto path = tree.root() / "shared" / spec.file;
+  const auto path = tree.root() / "shared" / list_file.file;
   const std::string shown = tree.shown(path);
   const auto root = load_yaml(path, shown, diag);
   if (!root) return records;
@@ -33,18 +33,18 @@ Json read_list(const SourceTree& tree, const ListFile& spec, const char* id_fiel
   std::set<std::string> ids;
   for (std::size_t i = 0; i < root->size(); ++i) {
     const YAML::Node node = (*root)[i];
-    std::string name = std::string(spec.kind) + " #" + std::to_string(i + 1);
+    std::string name = std::string(list_file.kind) + " #" + std::to_string(i + 1);
     if (id_field && node.IsMap() && node[id_field].IsScalar()) {
-      name = std::string(spec.kind) + " \"" + node[id_field].Scalar() + "\"";
+      name = std::string(list_file.kind) + " \"" + node[id_field].Scalar() + "\"";
     }
-    RecordReader record(node, {shown, name}, diag, spec.fields);
+    RecordReader record(node, {shown, name}, diag, list_file.fields);
     if (!record.is_mapping()) continue;
     if (id_field) {
       const auto id = record.digits(id_field, Need::kRequired);
       if (id && !ids.insert(*id).second)
         record.error(id_field, "\"" + *id + "\" is used twice in this file");
     }
-    records.push_back(spec.read(record));
+    records.push_back(list_file.read(record));
   }
   return records;
 }
