@@ -126,6 +126,8 @@ test('questions, notes, videos and pictures are well formed and resolve', { skip
       for (const n of notes) {
         assert.equal(n.subject, subject);
         assert.ok(n.text.length >= 500, `${key} ${subject} note ${n.id} has lesson text`);
+        assert.match(n.text, /<h[1-6][\s>]/, `${key} ${subject} note ${n.id} has headings`);
+        assert.match(n.text, /<(ul|ol)[\s>]/, `${key} ${subject} note ${n.id} has a list`);
         if (n.img !== null) assert.ok(names.has(n.img), `${key} ${subject} note ${n.id}: picture resolves`);
         assert.ok(!/src=["']@/.test(n.text), 'inline pictures were inlined');
       }
@@ -160,6 +162,8 @@ test('the study material meets the shipped volumes', { skip }, () => {
         assert.ok(notes.length >= 3, `${key} ${subject}: ${notes.length} notes, 3 wanted`);
       }
       assert.ok(!Array.isArray(p.assets_temp.videos), `${key}: videos present`);
+      const notes = Object.values(p.assets_temp.notes).flat();
+      assert.ok(notes.some((n) => /<img[^>]+src="data:image\//.test(n.text)), `${key}: notes with diagrams`);
     }
   }
   const perm = profiles()[0][1].assets_perm;

@@ -144,8 +144,9 @@ class SubjectWriter {
   std::string note_html(std::size_t length, const std::vector<GeneratedPicture>& pictures) {
     std::string html = "<h2>" + text_.title(3) + "</h2>\r\n";
     std::size_t inlined = 0;
-    while (html.size() + inlined < length) {
-      switch (rng_.below(5)) {
+    // Every lesson opens with a heading and a list of its key points, as real notes do.
+    for (std::size_t block = 0; html.size() + inlined < length; ++block) {
+      switch (block == 0 ? 0 : rng_.below(5)) {
         case 0:
           html += "<ul>";
           for (std::size_t i = 0, n = rng_.between(3, 6); i < n; ++i) {
