@@ -8,7 +8,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${app_id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # Icons present at configure time (the art set may arrive later; a fresh configure picks it up).
-set(icon_sizes "32x32.png:32x32" "128x128.png:128x128" "128x128@2x.png:256x256" "icon.svg:scalable")
+set(icon_sizes "32x32.png:32x32" "128x128.png:128x128" "128x128@2x.png:128x128@2"
+               "256x256.png:256x256" "icon.svg:scalable")
 foreach(pair ${icon_sizes})
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 file)

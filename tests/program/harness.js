@@ -207,7 +207,8 @@ function isRunning(pid) {
 
 /**
  * X11 properties of the program's top-level window, read with xprop as the window manager sees
- * them. Returns the raw text of WM_NAME, WM_CLASS, WM_NORMAL_HINTS and the icon's presence.
+ * them: the text of WM_NAME, WM_CLASS and WM_NORMAL_HINTS, xwininfo's geometry, and the size of
+ * the first window icon ([width, height], or null without one).
  */
 export function windowProperties(title = WINDOW_TITLE) {
   const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
@@ -218,7 +219,12 @@ export function windowProperties(title = WINDOW_TITLE) {
     encoding: 'utf8',
   });
   const geometry = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
-  return { props, geometry };
+  // Raw numbers: width, height, then pixels of the first icon (xprop's own rendering is empty).
+  const icon = execFileSync('xprop', ['-id', id, '-f', '_NET_WM_ICON', '32c', '_NET_WM_ICON'], {
+    encoding: 'utf8', maxBuffer: 1 << 26,
+  });
+  const iconSize = /= (\d+), (\d+),/.exec(icon)?.slice(1, 3).map(Number) ?? null;
+  return { props, geometry, iconSize };
 }
 
 function hasExited(child) {

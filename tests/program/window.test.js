@@ -19,8 +19,8 @@ describe('the program window', () => {
     removeDataDir(dataDir);
   });
 
-  test('shows the title, the application id and a fixed 400 x 700 size', async () => {
-    const { props, geometry } = windowProperties();
+  test('shows the title, the application id, the icon and a fixed 400 x 700 size', async () => {
+    const { props, geometry, iconSize } = windowProperties();
     assert.match(props, new RegExp(`WM_NAME\\(\\w+\\) = "${WINDOW_TITLE}"`));
     assert.match(props, /WM_CLASS\(STRING\) = "en-raveveziz\.davizov\.qeta-app"/);
     // Not resizable: the window manager is told minimum = maximum = the window's size.
@@ -29,6 +29,7 @@ describe('the program window', () => {
     assert.match(geometry, /Width: 400\n/);
     assert.match(geometry, /Height: 700\n/);
     assert.deepEqual(await app.run('return [innerWidth, innerHeight]'), [400, 700]);
+    assert.deepEqual(iconSize, [256, 256], 'the window icon from the 256 x 256 RGBA data');
   });
 
   test('loads the start page from the local origin with every library', async () => {

@@ -30,11 +30,16 @@ GtkWindow* create_main_window(const WindowSettings& settings, GtkWidget* content
                     static_cast<int>(settings.position->second));
   }
   if (icon_rgba.size() == kWindowIconBytes) {
+    // Window managers and task bars pick the size they draw from the list.
     GdkPixbuf* icon =
         gdk_pixbuf_new_from_data(icon_rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, kWindowIconSide,
                                  kWindowIconSide, kWindowIconSide * 4, nullptr, nullptr);
-    gtk_window_set_icon(window, icon);
-    g_object_unref(icon);
+    GList* icons = g_list_append(nullptr, icon);
+    for (int side : {128, 64, 48, 32, 16}) {
+      icons = g_list_append(icons, gdk_pixbuf_scale_simple(icon, side, side, GDK_INTERP_BILINEAR));
+    }
+    gtk_window_set_icon_list(window, icons);
+    g_list_free_full(icons, g_object_unref);
   }
   gtk_container_add(GTK_CONTAINER(window), content);
   if (settings.maximized) gtk_window_maximize(window);
