@@ -32,6 +32,22 @@ export async function startOnlineSite({ closed = false } = {}) {
  */
 export async function openApp(site, { locale = 'en-US' } = {}) {
   const app = await startApp(site.url, newProfile({ locale }));
+  if (site.server) {
+    // The shared start-up answers the page's requests from the test process (for the bundle
+    // tool's sake), which also keeps Chromium's local-network checks from refusing the page's
+    // calls to loopback. Requests to the learning server go the same way, with the failures a
+    // browser would meet: a refused connection is a network error, a silent server never answers.
+    await app.page.context().route(`${site.server.url}**`, async (route) => {
+      let response;
+      try {
+        response = await route.fetch({ timeout: 0, maxRedirects: 0 });
+      } catch {
+        await route.abort('connectionrefused').catch(() => {});
+        return;
+      }
+      await route.fulfill({ response }).catch(() => {});
+    });
+  }
   await waitUntilReady(app);
   const notices = app.page.locator('.notice-sheet.modal-in .sheet-close');
   if (await notices.count()) {
