@@ -55,7 +55,16 @@ function repeat(fn) {
   return { wall: median(samples.map((s) => s.wall)), cpu: median(samples.map((s) => s.cpu)) };
 }
 
+/** A clean pack: the packer reuses blocks of an existing output, so remove it first. */
 function pack(dir, out) {
+  return repeat(() => {
+    rmSync(out, { force: true });
+    return timed(packer, [dir, out]);
+  });
+}
+
+/** A rebuild with nothing changed: every block comes from the previous output. */
+function repack(dir, out) {
   return repeat(() => timed(packer, [dir, out]));
 }
 
@@ -129,6 +138,8 @@ const stripped = join(work, 'stripped');
 execFileSync('strip', ['-o', stripped, exe]);
 
 rows.push(['Bundle build time (qeta-bundle-pack, shipped stage)', `${seconds(shippedPack.wall)} wall, ${seconds(shippedPack.cpu)} CPU`]);
+const shippedRepack = repack(stage, shippedBlob);
+rows.push(['Bundle rebuild time, no file changed (blocks reused)', `${seconds(shippedRepack.wall)} wall, ${seconds(shippedRepack.cpu)} CPU`]);
 rows.push(['Executable size (with debug info / stripped)', `${mb(statSync(exe).size)} / ${mb(statSync(stripped).size)}`]);
 rows.push(['Bundle entries', `${shipped.entries}`]);
 rows.push(['Bundle raw size (every entry decompressed)', mb(shipped.raw)]);

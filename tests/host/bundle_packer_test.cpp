@@ -63,5 +63,26 @@ TEST(Packer, RefusesEmptyAndInconsistentInput) {
   }
 }
 
+TEST(Packer, ReusesUnchangedBlocksOfThePreviousBundle) {
+  auto bytes = [](std::string_view text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+  };
+  const std::string kept(5000, 'k');
+  auto first =
+      std::get<PackedBundle>(pack_bundle({{"/kept.js", bytes(kept)}, {"/old.js", bytes("v1")}}));
+  auto previous = std::get<BundleTable>(BundleTable::parse(first.blob));
+
+  auto second = std::get<PackedBundle>(pack_bundle(
+      {{"/kept.js", bytes(kept)}, {"/moved/kept.js", bytes(kept)}, {"/old.js", bytes("v2")}},
+      &previous));
+  EXPECT_EQ(second.stats.reused_blocks, 1u);
+  auto table = std::get<BundleTable>(BundleTable::parse(second.blob));
+  auto reused = table.block_of("/moved/kept.js")->compressed;
+  auto original = previous.block_of("/kept.js")->compressed;
+  EXPECT_TRUE(std::equal(reused.begin(), reused.end(), original.begin(), original.end()));
+  EXPECT_EQ(table.get("/old.js"), bytes("v2"));
+  EXPECT_EQ(table.get("/moved/kept.js"), bytes(kept));
+}
+
 }  // namespace
 }  // namespace qeta

@@ -77,7 +77,40 @@ std::variant<std::vector<SourceFile>, std::string> collect_tree(const fs::path& 
   return files;
 }
 
-std::variant<PackedBundle, std::string> pack_bundle(const std::vector<SourceFile>& files) {
+namespace {
+
+// Compressed blocks of the previous bundle by their decompressed bytes.
+class BlockReuse {
+ public:
+  explicit BlockReuse(const BundleTable* previous) {
+    if (previous == nullptr) return;
+    for (std::string_view path : previous->paths()) {
+      auto block = previous->block_of(path);
+      if (!block || by_start_.contains(block->compressed.data())) continue;
+      by_start_.emplace(block->compressed.data(), 0);
+      auto raw = previous->get(path);
+      if (!raw) continue;
+      std::string key(raw->begin(), raw->end());
+      blocks_.emplace(std::move(key), block->compressed);
+    }
+  }
+
+  // The previous compressed bytes of exactly this content, or empty.
+  std::vector<std::uint8_t> find(const std::vector<std::uint8_t>& raw) const {
+    auto it = blocks_.find(std::string(raw.begin(), raw.end()));
+    if (it == blocks_.end()) return {};
+    return {it->second.begin(), it->second.end()};
+  }
+
+ private:
+  std::unordered_map<const std::uint8_t*, int> by_start_;
+  std::unordered_map<std::string, std::span<const std::uint8_t>> blocks_;
+};
+
+}  // namespace
+
+std::variant<PackedBundle, std::string> pack_bundle(const std::vector<SourceFile>& files,
+                                                    const BundleTable* previous) {
   namespace bf = bundle_format;
   if (files.empty()) return std::string("nothing to pack: the tree has no files");
   std::set<std::string_view> seen;
@@ -100,10 +133,16 @@ std::variant<PackedBundle, std::string> pack_bundle(const std::vector<SourceFile
     entry_block.push_back(it->second);
     stats.raw_bytes += file.bytes.size();
   }
+  const BlockReuse reuse(previous);
   std::vector<std::vector<std::uint8_t>> compressed;
   compressed.reserve(distinct.size());
   for (const auto* raw : distinct) {
-    compressed.push_back(compress(*raw));
+    compressed.push_back(reuse.find(*raw));
+    if (!compressed.back().empty()) {
+      ++stats.reused_blocks;
+    } else {
+      compressed.back() = compress(*raw);
+    }
     if (compressed.back().empty()) return std::string("Brotli compression failed");
     stats.compressed_bytes += compressed.back().size();
   }

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/bundle_table.h"
+
 namespace qeta {
 
 struct SourceFile {
@@ -26,6 +28,7 @@ struct PackStats {
   std::size_t blocks = 0;
   std::uint64_t raw_bytes = 0;         // every entry decompressed
   std::uint64_t compressed_bytes = 0;  // each distinct block once
+  std::size_t reused_blocks = 0;       // taken from the previous bundle
 };
 
 struct PackedBundle {
@@ -34,6 +37,10 @@ struct PackedBundle {
 };
 
 // Errors: no files, a path that is not absolute or repeats.
-std::variant<PackedBundle, std::string> pack_bundle(const std::vector<SourceFile>& files);
+// previous: an earlier bundle whose compressed blocks are reused for files whose bytes are
+// unchanged. Quality-11 compression of the content database takes minutes on a busy machine and
+// gives the same bytes again, so rebuilds after small front-end edits skip it.
+std::variant<PackedBundle, std::string> pack_bundle(const std::vector<SourceFile>& files,
+                                                    const BundleTable* previous = nullptr);
 
 }  // namespace qeta

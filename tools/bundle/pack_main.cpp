@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "bundle_packer.h"
+#include "core/file_bytes.h"
 
 namespace {
 
@@ -24,7 +26,17 @@ int main(int argc, char** argv) {
   }
   auto files = qeta::collect_tree(argv[1]);
   if (auto* error = std::get_if<std::string>(&files)) return fail(*error);
-  auto packed = qeta::pack_bundle(std::get<std::vector<qeta::SourceFile>>(files));
+  // The blob of the previous build, if any and readable, lends its unchanged blocks.
+  std::vector<std::uint8_t> previous_blob;
+  std::optional<qeta::BundleTable> previous;
+  if (auto bytes = qeta::read_file_bytes(argv[2]);
+      std::holds_alternative<std::vector<std::uint8_t>>(bytes)) {
+    previous_blob = std::move(std::get<std::vector<std::uint8_t>>(bytes));
+    auto parsed = qeta::BundleTable::parse(previous_blob);
+    if (auto* table = std::get_if<qeta::BundleTable>(&parsed)) previous = std::move(*table);
+  }
+  auto packed = qeta::pack_bundle(std::get<std::vector<qeta::SourceFile>>(files),
+                                  previous ? &*previous : nullptr);
   if (auto* error = std::get_if<std::string>(&packed)) return fail(*error);
   const qeta::PackedBundle& bundle = std::get<qeta::PackedBundle>(packed);
 
@@ -42,6 +54,7 @@ int main(int argc, char** argv) {
   if (ec) return fail("cannot replace " + out.string() + ": " + ec.message());
   std::cout << "qeta-bundle-pack: " << bundle.stats.entries << " entries, " << bundle.stats.blocks
             << " blocks, " << bundle.stats.raw_bytes << " bytes raw, "
-            << bundle.stats.compressed_bytes << " bytes compressed\n";
+            << bundle.stats.compressed_bytes << " bytes compressed, " << bundle.stats.reused_blocks
+            << " blocks reused from the previous bundle\n";
   return 0;
 }
