@@ -6,6 +6,7 @@
 //   cmake --build build/bench -j2
 // Then: QETA_BUILD_DIR=build/bench xvfb-run -a node bench/front/cold-start.mjs [--runs 5]
 import { writeFileSync } from 'node:fs';
+import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -63,6 +64,7 @@ const median = (values) => {
   return sorted[Math.floor(sorted.length / 2)];
 };
 
+const loadBefore = loadavg()[0];
 const firstStarts = [];
 const laterStarts = [];
 for (let i = 0; i < runs; i += 1) {
@@ -81,7 +83,8 @@ const row = (label, list, key) => `| ${label} | ${seconds(median(list.map((r) =>
 const dbBytes = laterStarts[0].dbBytes;
 const table = [
   `Front-end cold start, real program (${join(buildDir, 'host/qeta-zudadir')}), content database`,
-  `${(dbBytes / 1e6).toFixed(1)} MB; medians of ${runs} fresh processes; ${new Date().toISOString().slice(0, 10)}.`,
+  `${(dbBytes / 1e6).toFixed(1)} MB; medians of ${runs} fresh processes; ${new Date().toISOString().slice(0, 10)};`,
+  `load average ${loadBefore.toFixed(1)} before and ${loadavg()[0].toFixed(1)} after (2 cores; figures scale with it).`,
   '',
   '| measure | median |',
   '|---|---|',
