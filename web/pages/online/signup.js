@@ -34,8 +34,8 @@ const OTHER_SCHOOL = 'qeta-other-school';
 
 /**
  * Offers the choices in a list after its first option, the placeholder the page's labelling
- * writes (and rewrites, with its text as its value, whenever it labels the start page). The school list ends with
- * "Another school", for a school the class profiles do not name.
+ * writes (and rewrites, with its text as its value, whenever it labels the start page). The
+ * school list ends with "Another school", for a school the class profiles do not name.
  * @param {HTMLSelectElement | null} select
  * @param {Array<{id: string, name: string}>} choices
  * @param {boolean} otherSchool
