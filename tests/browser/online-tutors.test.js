@@ -120,3 +120,16 @@ test('offline on a badge: the offline alert and no request', async () => {
   assert.equal(requestsFor(site.server, 'teacher_subscription').length, 0);
   await app.page.context().setOffline(false);
 });
+
+test('offline on entering the page: the offline alert, whose OK leaves the page', async () => {
+  app = await openApp(site);
+  await app.page.context().setOffline(true);
+  await openTile(app, 'home-teacher');
+  assert.deepEqual(await openDialogs(app.page), [
+    ['Internet connection error!', 'You are offline! Sorry, this functionality requires you to be connected to the internet.'],
+  ]);
+  await confirmDialog(app);
+  await settle(app, 800);
+  assert.equal(await app.page.getAttribute('.page-current', 'data-name'), 'index-page');
+  await app.page.context().setOffline(false);
+});
