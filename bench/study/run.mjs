@@ -10,7 +10,7 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { tmpdir } from 'node:os';
+import { tmpdir, loadavg, cpus } from 'node:os';
 import { parseArgs } from 'node:util';
 import { setTimeout as sleep } from 'node:timers/promises';
 
@@ -142,7 +142,13 @@ const PICTURES_THROUGH_STORE = `
     return performance.now() - t0;
   });`;
 
-const results = { subjects: [], cards: [], note: [], throughStore: [] };
+/** What every page starts with: one read of the whole learner record. */
+const RECORD_READ = `
+  const t0 = performance.now();
+  return getItem('userData').then(() => performance.now() - t0);`;
+
+const results = { subjects: [], cards: [], note: [], throughStore: [], recordRead: [] };
+const load = [];
 let facts;
 try {
   facts = await engine.run(FACTS);
@@ -158,6 +164,8 @@ try {
       "return document.querySelectorAll('.page[data-name=\"detailed-notes-page\"] #notes-in-detail .qeta-note-text').length === arg.copies;", facts));
     await home(engine);
     results.throughStore.push(await engine.run(PICTURES_THROUGH_STORE, facts.subject));
+    results.recordRead.push(await engine.run(RECORD_READ));
+    load.push(loadavg()[0]);
     process.stderr.write(`run ${i + 1}/${runs} done\n`);
   }
 } finally {
@@ -171,6 +179,7 @@ const table = [
   `Measured in ${engine.where}, ${new Date().toISOString().slice(0, 10)}; medians of ${runs} visits in one process,`,
   'each from the home page: from asking the router for the page to its content laid out (two frames after',
   'the last card or the note is in the document). The busy overlay stays up on a fixed timer and is not counted.',
+  `Machine load (1-minute average) during the runs: ${load.map((l) => l.toFixed(1)).join(', ')} on ${cpus().length} cores.`,
   `Learner record ${(facts.recordChars / 1e6).toFixed(1)} M characters; longest note: ${facts.subject} #${facts.id},`,
   `${facts.chars.toLocaleString('en')} characters with ${facts.pictures} inline pictures, shown ${facts.copies} time(s).`,
   '',
@@ -179,6 +188,7 @@ const table = [
   row(`subjects with notes (${facts.subjects} subjects)`, results.subjects),
   row(`${facts.subject} notes as cards (${facts.cards} cards)`, results.cards),
   row(`the longest note in full`, results.note),
+  row('of which every page\'s one read of the learner record (`getItem`)', results.recordRead),
   '',
   'For comparison, the design not taken: resolving the same cards\' pictures one at a time with `get_img`,',
   'which reads the whole learner record from the store for each picture (the pages use the record they',
