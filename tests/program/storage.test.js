@@ -54,7 +54,11 @@ describe('storage', () => {
 
   test('a page whose writes never settle still lets the window close, after the bound', async () => {
     const elapsed = await withApp(dataDir, async (app) => {
-      await app.run(`window.qetaStoreIdle = () => new Promise(() => {}); return true;`);
+      // Kept reachable: WebKit ends a wait on a promise that nothing references any more.
+      await app.run(`
+        window.qetaStuckWrite = new Promise(() => {});
+        window.qetaStoreIdle = () => window.qetaStuckWrite;
+        return true;`);
       return app.closeWindow({ timeout: 30000 });
     });
     assert.ok(elapsed >= 9000 && elapsed < 20000, `closed after ${elapsed} ms`);

@@ -1,6 +1,7 @@
 // Closing waits for the page's pending store writes: a write still in flight when the view is
 // destroyed is lost. On a close request (window manager or the view's own close) the page's
-// qetaStoreIdle() is awaited, for at most kCloseWaitLimit, then the window is destroyed.
+// qetaStoreIdle() is awaited, for at most kCloseWaitLimit, then the window is destroyed. A promise
+// that nothing references any more can never settle; WebKit reports it and the window closes.
 // Main thread only.
 #pragma once
 
