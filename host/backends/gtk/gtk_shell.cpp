@@ -69,6 +69,7 @@ std::optional<ShellError> GtkShell::run(const ShellConfig& config) {
   g_signal_connect(
       view, "web-process-terminated",
       G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;  // asked for, not a failure
         static_cast<GtkShell*>(self)->failure_ = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
                                                      ? "the web view's process ran out of memory"
                                                      : "the web view's process ended unexpectedly";
