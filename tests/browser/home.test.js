@@ -39,6 +39,31 @@ test('pulling to refresh while offline shows the offline alert once and ends aft
   }
 });
 
+test('offline, every alerting form of the connectivity gate alerts; the silent one only raises the overlay', async () => {
+  const app = await startApp(server.url, newProfile());
+  try {
+    await dismissNotices(app);
+    await app.page.context().setOffline(true);
+    for (const form of ['alert', 'show-alert', 'show_alert']) {
+      assert.equal(await app.page.evaluate((f) => _network_status(f), form), false, form);
+      await settle(app, 400);
+      assert.equal(await busy(app.page), false, form);
+      assert.deepEqual(await openDialogs(app.page), [['Internet connection error!',
+        'You are offline! Sorry, this functionality requires you to be connected to the internet.']], form);
+      await app.page.click('.dialog.modal-in .dialog-button');
+      await settle(app, 600);
+    }
+    assert.equal(await app.page.evaluate(() => _network_status()), false);
+    await settle(app, 400);
+    assert.deepEqual(await openDialogs(app.page), []);
+    assert.equal(await busy(app.page), true);
+    await settle(app, 20000);
+    assert.equal(await busy(app.page), false);
+  } finally {
+    await app.close();
+  }
+});
+
 test('pulling to refresh online greets with a toast; without a learner it opens the sign-up', async () => {
   const app = await startApp(server.url, newProfile());
   try {
