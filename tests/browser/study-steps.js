@@ -22,8 +22,12 @@ export async function startStudying(server, { locale = 'en-US', record = (base) 
 
 /** Opens a route as a link to it would, and waits until the page is ready. */
 export async function openRoute(app, path) {
-  await app.page.evaluate((p) => mainView.router.navigate(p), path);
-  await settle(app, 800);
+  // The router ignores a navigation asked for while a page transition still runs: ask again.
+  for (let attempt = 0; attempt < 5; attempt += 1) {
+    await app.page.evaluate((p) => mainView.router.navigate(p), path);
+    await settle(app, 800);
+    if (await app.page.evaluate((p) => mainView.router.currentRoute.url === p, path)) break;
+  }
   await waitUntilReady(app);
 }
 
