@@ -3,6 +3,7 @@
 // (default 5), written as a Markdown table to bench/results/host.md.
 //
 // Usage: xvfb-run -a node bench/host/run.mjs [--build build/release] [--runs 5] [--fullscale]
+//                                            [--label TEXT]  (how to name the build in the table)
 //   --fullscale  also packs and starts the program with the generated full-scale content database
 //                (qeta-content generate --seed 1), the size the product ships with
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
@@ -18,6 +19,7 @@ const { values: opts } = parseArgs({
     build: { type: 'string', default: process.env.QETA_BUILD_DIR ?? 'build/release' },
     runs: { type: 'string', default: '5' },
     fullscale: { type: 'boolean', default: false },
+    label: { type: 'string' },
   },
 });
 process.env.QETA_BUILD_DIR = opts.build;
@@ -175,7 +177,8 @@ const table = [
   '# Host benchmark',
   '',
   `Medians of ${runs} runs. Commit ${commit}, ${new Date().toISOString().slice(0, 10)}, ` +
-    `${cpus().length} cores (${cpus()[0].model}), build folder ${opts.build}; other work shared the machine. ` +
+    `${cpus().length} cores (${cpus()[0].model}), build folder ${opts.label ?? opts.build}; ` +
+    'other work shared the machine. ' +
     'Program start is timed from the WebDriver new-session request (WebKitWebDriver starts the ' +
     'program) to the first poll that sees every library; the empty page pays the same driver cost.',
   'Regenerate: `xvfb-run -a node bench/host/run.mjs --build build/release --fullscale`.',
