@@ -109,7 +109,7 @@ const results = { evaluation: [], mock: [], results: [], statistics: [] };
 let facts;
 try {
   const page = context.pages()[0] || (await context.newPage());
-  await page.goto(`${server.url}index.html`);
+  await page.goto(`${server.url}index.html`, { timeout: 300000 });
   await page.waitForFunction(() => globalThis.qetaStartup !== undefined, null, { timeout: 300000 });
   await page.evaluate(() => globalThis.qetaStartup);
   facts = await page.evaluate(async () => {

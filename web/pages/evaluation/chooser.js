@@ -279,8 +279,10 @@ export async function evaluationPageInit(event, page) {
   }
   for (const el of root.querySelectorAll('.subject-title')) el.textContent = subject;
   _show_loader(1000);
-  show_adverts(subject);
-  const record = await getItem('userData');
+  // One read of the (large) learner record serves the adverts and the page.
+  const recordRead = getItem('userData');
+  show_adverts(subject, recordRead);
+  const record = await recordRead;
   if (!_check_assets(record ? record.assets_temp : undefined)) return;
   bindParamButtons(root);
   const content = record.assets_temp;

@@ -67,9 +67,10 @@ export function game_init(score, level) {
 export async function qetaGamesPageInit(event, page) {
   const root = page.el;
   _show_loader(1000);
-  show_adverts();
   for (const el of root.querySelectorAll('.start-teaser')) el.innerHTML = _lang_switcher('start_brain_teaser');
-  const record = await getItem('userData');
+  const recordRead = getItem('userData');
+  show_adverts(null, recordRead);
+  const record = await recordRead;
   runListKey = record && record.user ? gameStoreKey(record.user, record._key) : null;
   root.querySelector('#start-maths').addEventListener('click', (event) => {
     event.preventDefault();

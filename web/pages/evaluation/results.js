@@ -82,10 +82,11 @@ export async function resultsPageInit(event, page) {
     popup.remove();
   });
   _show_loader(1000);
-  show_adverts();
   for (const el of root.querySelectorAll('.module-name')) el.innerHTML = _lang_switcher('results_page');
   for (const el of root.querySelectorAll('.marksheet')) el.innerHTML = _lang_switcher('marksheet');
-  const record = await getItem('userData');
+  const recordRead = getItem('userData');
+  show_adverts(null, recordRead);
+  const record = await recordRead;
   const score = record ? await getItem(scoreListKey(record._key)) : null;
   if (!Array.isArray(score)) {
     show_dialog(_lang_switcher('no_stats_msg'));

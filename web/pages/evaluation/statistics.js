@@ -63,9 +63,10 @@ export function stats_chart(dom, type, labels, data, backgroundColor = CHART_COL
  * profile are escaped before going into the sentence's markup.
  * @param {unknown} score the score list
  * @param {Element} [root] the statistics page
+ * @param {any} [learner] the learner record when the caller has just read it (it is large)
  */
-export async function _orientate_user(score, root = document) {
-  const record = await getItem('userData');
+export async function _orientate_user(score, root = document, learner = undefined) {
+  const record = learner || (await getItem('userData'));
   if (!record) return;
   const careers = record.assets_perm ? record.assets_perm.careers : undefined;
   const country = record.user ? record.user.country_name : '';
@@ -91,10 +92,11 @@ export async function _uscore_stats() {
  * rendered as text (exam names come from the server).
  * @param {any[]} score
  * @param {Element} root the statistics page
+ * @param {any} [record] the learner record, already read
  */
-export function _chartData(score, root) {
+export function _chartData(score, root, record = undefined) {
   const { labels, data } = chartSeries(score);
-  _orientate_user(score, root);
+  _orientate_user(score, root, record);
   if (labels.length === 0) _alert(_lang_switcher('no_stats_msg'), _lang_switcher('no_stats'));
   const canvas = root.querySelector('#chart');
   stats_chart(canvas, 'horizontalBar', labels, data);
@@ -129,15 +131,16 @@ export async function statisticsPageInit(event, page) {
     if (table) table.destroy();
   });
   _show_loader(1000);
-  show_adverts();
   for (const [selector, key] of LABELS) {
     for (const el of root.querySelectorAll(selector)) el.innerHTML = _lang_switcher(key);
   }
-  const record = await getItem('userData');
+  const recordRead = getItem('userData');
+  show_adverts(null, recordRead);
+  const record = await recordRead;
   const score = record ? await getItem(scoreListKey(record._key)) : null;
   if (!Array.isArray(score)) {
     show_dialog(_lang_switcher('no_stats_msg'));
     return;
   }
-  table = _chartData(score, root);
+  table = _chartData(score, root, record);
 }

@@ -52,9 +52,10 @@ function showSubjects(listEl, names) {
 export async function mainEvaluationPageInit(event, page) {
   const root = page.el;
   _show_loader(1000);
-  show_adverts();
   for (const el of root.querySelectorAll('.module-name')) el.innerHTML = _lang_switcher('evaluations');
-  const record = await getItem('userData');
+  const recordRead = getItem('userData');
+  show_adverts(null, recordRead);
+  const record = await recordRead;
   const mcqs = record && record.assets_temp ? record.assets_temp.mcqs : undefined;
   if (!_no_content(record && record.assets_temp) || !_no_content(mcqs)) return;
   const names = subjectNames(mcqs);
