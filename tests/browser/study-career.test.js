@@ -18,10 +18,14 @@ async function chooseProfession(app, name) {
   const wanted = await page.locator('.picker.modal-in .picker-item', { hasText: name }).first().boundingBox();
   const middle = await page.locator('.picker.modal-in .picker-center-highlight').boundingBox();
   const x = middle.x + middle.width / 2;
-  await page.mouse.move(x, wanted.y + wanted.height / 2);
-  await page.mouse.down();
-  await page.mouse.move(x, middle.y + middle.height / 2, { steps: 8 });
-  await page.mouse.up();
+  const [from, to] = [wanted.y + wanted.height / 2, middle.y + middle.height / 2];
+  // Already in the middle (the wheel opens on the first profession): nothing to turn.
+  if (Math.abs(from - to) > wanted.height / 2) {
+    await page.mouse.move(x, from);
+    await page.mouse.down();
+    await page.mouse.move(x, to, { steps: 8 });
+    await page.mouse.up();
+  }
   await settle(app, 800);
 }
 
