@@ -169,18 +169,37 @@ export async function startApp(url, profile, { time = MORNING } = {}) {
     viewport: { width: 400, height: 700 },
   });
   if (bundleToolsBuilt()) {
-    // The bundle tool compresses an answer when the request accepts an encoding, at a cost of
-    // seconds per large file; ask for the bytes as stored, as the program's web view gets them.
+    // Every request goes through the test process, asking for the bytes as stored (as the
+    // program's web view gets them) on a fresh connection; this also keeps Chromium's
+    // local-network checks out of the page's calls between loopback ports.
     await context.route('**/*', async (route) => {
-      const response = await route.fetch({ headers: { ...route.request().headers(), 'accept-encoding': 'identity', connection: 'close' } });
-      await route.fulfill({ response });
+      let response;
+      try {
+        response = await route.fetch({ headers: { ...route.request().headers(), 'accept-encoding': 'identity', connection: 'close' } });
+      } catch {
+        // The server is gone or the browser is closing: fail the request as a browser would.
+        await route.abort('connectionrefused').catch(() => {});
+        return;
+      }
+      await route.fulfill({ response }).catch(() => {});
     });
   }
+  try {
+    return await openStartPage(context, url, time);
+  } catch (err) {
+    // A start that fails must not leave the browser running: the test file would never end.
+    await context.close().catch(() => {});
+    throw err;
+  }
+}
+
+async function openStartPage(context, url, time) {
   const page = context.pages()[0] || (await context.newPage());
   const errors = [];
   page.on('pageerror', (err) => errors.push(err));
-  // Installed a moment earlier so that pausing at `time` is a step forward.
-  await page.clock.install({ time: new Date(time.getTime() - 1000) });
+  // Installed well before `time` so that pausing there is a step forward even when a loaded
+  // machine takes seconds between the two calls (nothing is scheduled yet to fire on the way).
+  await page.clock.install({ time: new Date(time.getTime() - 10 * 60 * 1000) });
   await page.clock.pauseAt(time);
   await page.goto(`${url}index.html`);
   await page.waitForFunction(() => globalThis.qetaStartup !== undefined);

@@ -18,6 +18,9 @@ std::string serve_bundle(const BundleTable& table, int port) {
       response.set_content("not found\n", "text/plain; charset=utf-8");
       return;
     }
+    // Debian's cpp-httplib compresses any textual answer when the client accepts an encoding,
+    // at quality 11 and seconds per megabyte; answer with the stored bytes, as the program does.
+    const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
     response.set_header("Cache-Control", "no-store");
     response.set_content(reinterpret_cast<const char*>(entry->bytes.data()), entry->bytes.size(),
                          entry->media_type.c_str());

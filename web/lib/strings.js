@@ -187,7 +187,7 @@ export const STRING_ROWS = Object.freeze([
   ['profession_subjects', 'SUBJECTS: ', 'MATIERES : '],
   ['profession_description', 'DESCRIPTION: ', 'DESCRIPTION : '],
   ['profession_institutions', 'INSTITUTIONS: ', 'INSTITUTS : '],
-  ['profession_other_programmes', 'other programmes: ', 'autres programmes : '],
+  ['profession_other_programmes', 'other programmes: ', 'autres filières : '],
   ['teacher_title', 'Tr. ', 'Pr. '],
   ['subject_switch',
     'Are you sure you want to add this subject <strong>${a}</strong>, <strong>${b}</strong> to your subject list?. ',
