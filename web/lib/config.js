@@ -20,6 +20,9 @@ export const CONTENT_FINGERPRINT = typeof __QETA_CONTENT_FP__ === 'string' ? __Q
 /** The program's contact mailbox (deployment setting). */
 export const CONTACT_EMAIL = 'contact@qeta-zudadir.example';
 
+/** Where learners' reports of faulty questions go (deployment setting). */
+export const REPORT_MAILBOX = 'reports@qeta-zudadir.example';
+
 /** WhatsApp click-to-chat address; the program appends `send` and its query. */
 export const WHATSAPP_URL = 'https://api.whatsapp.com/';
 

@@ -3,11 +3,11 @@
 import { shuffle } from '../../lib/question-selection.js';
 import { choiceKeys, hasExplanation } from '../../lib/quiz-display.js';
 import { issueReportLinks } from '../../lib/issue-report.js';
-import { CONTACT_EMAIL, WHATSAPP_URL } from '../../lib/config.js';
+import { REPORT_MAILBOX, WHATSAPP_URL } from '../../lib/config.js';
 import { _lang_switcher } from '../../ui/lang.js';
 
 /** Report links' settings: the click-to-chat address and the mailbox issue reports go to. */
-const REPORT_SETTINGS = Object.freeze({ whatsappUrl: WHATSAPP_URL, mailbox: CONTACT_EMAIL });
+const REPORT_SETTINGS = Object.freeze({ whatsappUrl: WHATSAPP_URL, mailbox: REPORT_MAILBOX });
 
 /** Source of the placeholder picture (see get_img). */
 const PLACEHOLDER_IMG = 'img/template.jpg';
