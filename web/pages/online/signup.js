@@ -8,6 +8,7 @@ import { parseReply, readSignupReply, refusalMessage } from '../../lib/server-re
 import { getItem } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
+import { languageOf } from '../../lib/lang.js';
 import { _show_loader, _close, _alert, _err, show_dialog } from '../../ui/dialogs.js';
 import { _network_status, onOnline } from '../../ui/connectivity.js';
 import { signupHooks } from '../../ui/popups.js';
@@ -53,7 +54,7 @@ function fillOptions(select, choices, otherSchool) {
     return el;
   };
   const options = choices.map(({ id, name }) => option(id, name, 'qeta-choice'));
-  if (otherSchool) options.push(option('', 'Another school…', `qeta-choice ${OTHER_SCHOOL}`));
+  if (otherSchool) options.push(option('', otherSchoolText().option, `qeta-choice ${OTHER_SCHOOL}`));
   select.replaceChildren(...[placeholder, ...options].filter(Boolean));
   select.selectedIndex = 0;
 }
@@ -96,11 +97,18 @@ function openSystemChoice() {
     .open();
 }
 
+// Texts of the typed-school choice, which the shared string table does not carry.
+const OTHER_SCHOOL_TEXTS = {
+  en: { option: 'Another school…', ask: 'Type the name of your school', title: 'Your School' },
+  fr: { option: 'Une autre école…', ask: 'Saisissez le nom de votre école', title: 'Votre école' },
+};
+const otherSchoolText = () => OTHER_SCHOOL_TEXTS[languageOf(navigator.language)];
+
 /** "Another school": the learner types the school's name, which becomes the chosen option. */
 function askForSchool(select) {
   shell.app.dialog.prompt(
-    'Type the name of your school',
-    'Your School',
+    otherSchoolText().ask,
+    otherSchoolText().title,
     (typed) => {
       const name = String(typed ?? '').trim();
       if (name === '') {
