@@ -197,9 +197,10 @@ async function openStartPage(context, url, time) {
   const page = context.pages()[0] || (await context.newPage());
   const errors = [];
   page.on('pageerror', (err) => errors.push(err));
-  // Installed well before `time` so that pausing there is a step forward even when a loaded
-  // machine takes seconds between the two calls (nothing is scheduled yet to fire on the way).
-  await page.clock.install({ time: new Date(time.getTime() - 10 * 60 * 1000) });
+  // Installed a few seconds before `time` so that pausing there is a step forward even when a
+  // loaded machine is slow between the two calls. Keep the lead short: a fast-forward of many
+  // minutes leaves the framework's taps unanswered.
+  await page.clock.install({ time: new Date(time.getTime() - 5000) });
   await page.clock.pauseAt(time);
   await page.goto(`${url}index.html`);
   await page.waitForFunction(() => globalThis.qetaStartup !== undefined);
