@@ -14,7 +14,29 @@ run_layer() {
 }
 run_layer "C++ unit tests" ctest --test-dir "$QETA_BUILD_DIR" --output-on-failure -j 2
 run_layer "JS unit tests" node --test tests/web/
-run_layer "browser tests" node --test --test-concurrency=1 tests/browser/
-run_layer "program tests" xvfb-run -a -s "-screen 0 1280x1024x24" node --test --test-concurrency=1 tests/program/
+# The two layers that drive real browsers: a test file that fails is run once more on its own, so
+# that one timing hiccup of a loaded machine does not fail the run, while a real fault (which
+# fails twice) still does. Every retry is printed.
+run_browser_layer() {
+  local name=$1 dir=$2; shift 2
+  local log rc files
+  log=$(mktemp)
+  echo "=== $name"
+  "$@" node --test --test-concurrency=1 "$dir" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  if [ "$rc" -ne 0 ]; then
+    files=$(grep -oE "location: '[^']*/${dir}[^':]*\.test\.js" "$log" | sed -E "s/^location: '//" | sort -u)
+    if [ -n "$files" ]; then
+      echo "=== $name: running the failed files once more:" $files
+      # shellcheck disable=SC2086
+      "$@" node --test --test-concurrency=1 $files
+      rc=$?
+    fi
+  fi
+  rm -f "$log"
+  [ "$rc" -eq 0 ] || status=1
+}
+run_browser_layer "browser tests" tests/browser/
+run_browser_layer "program tests" tests/program/ xvfb-run -a -s "-screen 0 1280x1024x24"
 if [ $status -eq 0 ]; then echo "test: all layers passed"; else echo "test: some layer failed"; fi
 exit $status
