@@ -23,10 +23,14 @@ export async function startStudying(server, { locale = 'en-US', record = (base) 
 /** Opens a route as a link to it would, and waits until the page is ready. */
 export async function openRoute(app, path) {
   // The router ignores a navigation asked for while a page transition still runs: ask again.
-  for (let attempt = 0; attempt < 5; attempt += 1) {
+  // The page we leave is marked, so that arriving means another page is on screen, not merely
+  // that the router has taken the address.
+  await app.page.evaluate(() => document.querySelector('.view-main .page-current')?.setAttribute('data-left', ''));
+  const arrived = () => app.page.evaluate((p) => mainView.router.currentRoute.url === p
+    && !document.querySelector('.view-main .page-current')?.hasAttribute('data-left'), path);
+  for (let attempt = 0; attempt < 5 && !(await arrived()); attempt += 1) {
     await app.page.evaluate((p) => mainView.router.navigate(p), path);
-    await settle(app, 800);
-    if (await app.page.evaluate((p) => mainView.router.currentRoute.url === p, path)) break;
+    for (let waited = 0; waited < 3000 && !(await arrived()); waited += 200) await settle(app, 200);
   }
   await waitUntilReady(app);
 }
