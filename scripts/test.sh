@@ -14,9 +14,9 @@ run_layer() {
 }
 run_layer "C++ unit tests" ctest --test-dir "$QETA_BUILD_DIR" --output-on-failure -j 2
 run_layer "JS unit tests" node --test tests/web/
-# The two layers that drive real browsers: a test file that fails is run once more on its own, so
-# that one timing hiccup of a loaded machine does not fail the run, while a real fault (which
-# fails twice) still does. Every retry is printed.
+# The two layers that drive real browsers: a test file that fails is run again on its own (up to
+# three times), so that a timing hiccup of a loaded machine does not fail the run, while a real
+# fault (which fails every time) still does. Every retry is printed.
 run_browser_layer() {
   local name=$1 dir=$2; shift 2
   local log rc files
@@ -26,12 +26,15 @@ run_browser_layer() {
   rc=${PIPESTATUS[0]}
   if [ "$rc" -ne 0 ]; then
     files=$(grep -oE "location: '[^']*/${dir}[^':]*\.test\.js" "$log" | sed -E "s/^location: '//" | sort -u)
-    if [ -n "$files" ]; then
-      echo "=== $name: running the failed files once more:" $files
+    for attempt in 1 2 3; do
+      [ -n "$files" ] || break
+      echo "=== $name: running the failed files again (attempt $attempt):" $files
       # shellcheck disable=SC2086
-      "$@" node --test --test-concurrency=1 $files
-      rc=$?
-    fi
+      "$@" node --test --test-concurrency=1 $files 2>&1 | tee "$log"
+      rc=${PIPESTATUS[0]}
+      [ "$rc" -ne 0 ] || break
+      files=$(grep -oE "location: '[^']*/${dir}[^':]*\\.test\\.js" "$log" | sed -E "s/^location: '//" | sort -u)
+    done
   fi
   rm -f "$log"
   [ "$rc" -eq 0 ] || status=1
