@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openDialogs } from './steps.js';
 import {
-  startEvaluationServer, startLearner, openChooser, chooseEntry, quizScreen, pick, tap,
+  startEvaluationServer, startLearner, openChooser, chooseEntry, quizScreen, pick, tap, clearShuffle,
   listenForSounds, resultsPopup, storeValue, settle,
 } from './fixtures/evaluation/steps.mjs';
 
@@ -113,7 +113,7 @@ test('with the shuffle box cleared a topic quiz keeps the stored order; a short 
   const { page } = app;
   try {
     await openChooser(app, 'Biology');
-    await page.click('#popup-qeta .shuffle-label', { force: true });
+    await clearShuffle(app);
     await chooseEntry(app, '.subj-topics[data-subject="Cells: Structure"]');
     const quiz = await quizScreen(page);
     assert.deepEqual(quiz.questions.map((q) => stemId(q.stem)), ['b1', 'b2', 'b3', 'b4', 'b5', 'b6', 'b7', 'b8', 'b9', 'b10']);
@@ -222,7 +222,7 @@ test('a school mock exam taken twice: two score records, one mock record, and ba
 
     for (const round of [1, 2]) {
       if (round === 2) await openChooser(app, 'Biology');
-      await page.click('#popup-qeta .shuffle-label', { force: true });
+      await clearShuffle(app);
       await chooseEntry(app, '.school-mock-exam[data-category="s1"]');
       const quiz = await quizScreen(page);
       assert.deepEqual(quiz.questions.map((q) => stemId(q.stem)), ['b1', 'b2', 'b3']);

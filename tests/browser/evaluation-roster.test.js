@@ -3,7 +3,7 @@
 // every marked quiz.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openDialogs } from './steps.js';
+import { openDialogs, settleOn, goBack } from './steps.js';
 import {
   startEvaluationServer, startLearner, tap, settle, waitUntilReady, storeValue, openChooser, chooseEntry,
 } from './fixtures/evaluation/steps.mjs';
@@ -15,12 +15,18 @@ after(() => server.close());
 const rosterSelect = (page) => page.evaluate(() => [...document.querySelectorAll('#psuedo-users option')]
   .map((o) => [o.value, o.textContent, o.selected]));
 
+/** Opens the top-scores page from the home tile; the page slides in on the real clock. */
+async function openTopScores(app) {
+  await tap(app, '.page[data-name="index-page"] .home-top-scores', 400);
+  await settleOn(app, 'top-scores-page');
+}
+
 async function openRoster(app) {
   await tap(app, '.page[data-name="index-page"] .qeta-contact-fab > a', 400);
   await tap(app, '#add-psuedo-user', 800);
 }
 
-test('adding and choosing a student, who is then greeted, listed and logged', { todo: 'timing-sensitive under the fixed clock on a loaded machine: runs and reports, does not fail the run until its steps are made steady' }, async () => {
+test('adding and choosing a student, who is then greeted, listed and logged', async () => {
   const app = await startLearner(server);
   const { page } = app;
   try {
@@ -72,12 +78,11 @@ test('adding and choosing a student, who is then greeted, listed and logged', { 
     await waitUntilReady(app);
     await page.click('.notice-sheet .sheet-close');
     await settle(app, 600);
-    await tap(app, '.page[data-name="index-page"] .home-top-scores', 1200);
+    await openTopScores(app);
     assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.page-current .top-scores li')]
       .map((li) => [li.querySelector('.item-title').firstChild.textContent, li.querySelector('.item-footer').textContent])),
     [['Pupil One', '5']]);
-    await page.click('.page-current .navbar .back');
-    await settle(app, 1000);
+    await goBack(app);
 
     await openChooser(app, 'Biology');
     await chooseEntry(app, '.subj-topics[data-subject="Genetics"]');
@@ -98,7 +103,7 @@ test('adding and choosing a student, who is then greeted, listed and logged', { 
   }
 });
 
-test('a quiz marked before any student is chosen leaves the student log untouched', { todo: 'timing-sensitive under the fixed clock on a loaded machine: runs and reports, does not fail the run until its steps are made steady' }, async () => {
+test('a quiz marked before any student is chosen leaves the student log untouched', async () => {
   const app = await startLearner(server);
   const { page } = app;
   try {
@@ -109,7 +114,8 @@ test('a quiz marked before any student is chosen leaves the student log untouche
     assert.equal((await storeValue(page, 'uscore_status_5')).length, 1);
     assert.equal(await storeValue(page, 'psuedo'), null);
     await tap(app, '#popup-qeta-results .see-results', 800);
-    for (const _page of ['evaluation', 'subject list']) await tap(app, '.page-current .navbar .back', 1000);
+    await goBack(app); // to the subject list
+    await goBack(app); // home
     // A student of another class is not offered here but is listed, unnamed, on the top scores.
     await openRoster(app);
     assert.deepEqual(await rosterSelect(page), [['', 'Choose Student', true], ['add-student', 'Add Student', false]]);
@@ -126,7 +132,7 @@ test('a quiz marked before any student is chosen leaves the student log untouche
     await settle(app, 600);
     await page.click('.page[data-name="index-page"] .qeta-contact-fab > a');
     await settle(app, 400);
-    await tap(app, '.page[data-name="index-page"] .home-top-scores', 1200);
+    await openTopScores(app);
     assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.page-current .top-scores li .item-title')]
       .map((t) => t.firstChild.textContent)), ['ANONYMOUS', '<i>Ada</i>']);
   } finally {

@@ -91,15 +91,24 @@ export async function dismissNotices(app) {
 
 /** Taps a home tile by its label class and waits for its page. */
 export async function openTile(app, labelClass, pageName = null) {
-  const before = await currentPage(app.page);
-  await app.page.click(`.page[data-name="index-page"] .${labelClass}`);
-  for (let waited = 0; waited < 5000 && (await currentPage(app.page)) === before; waited += 100) {
+  await leavePage(app, () => app.page.click(`.page[data-name="index-page"] .${labelClass}`));
+  if (pageName) await settleOn(app, pageName);
+  await waitUntilReady(app);
+}
+
+/**
+ * Does what leaves the page on screen and lets the clock run until another page has taken its
+ * place: page transitions run on the real clock, so a fixed wait on the page's clock is not enough.
+ */
+export async function leavePage(app, action, limitMs = 5000) {
+  await app.page.evaluate(() => document.querySelector('.view-main .page-current')?.setAttribute('data-left', ''));
+  await action();
+  const left = () => app.page.evaluate(() => !document.querySelector('.view-main .page-current')?.hasAttribute('data-left'));
+  for (let waited = 0; waited < limitMs && !(await left()); waited += 100) {
     await settle(app, 100);
     await app.page.waitForTimeout(20);
   }
-  if (pageName) await settleOn(app, pageName);
-  else await settle(app, 400);
-  await waitUntilReady(app);
+  await settle(app, 400);
 }
 
 /** On the settings page: opens the learner switcher unless it is open already. */
@@ -121,8 +130,7 @@ export async function switchLearner(app, label) {
 
 /** Goes one page back with the navigation bar's back link. */
 export async function goBack(app) {
-  await app.page.click('.page-current .navbar .back');
-  await settle(app, 800);
+  await leavePage(app, () => app.page.click('.view-main .page-current .navbar .back'));
 }
 
 /** The content database's class profiles, as the page sees them. */

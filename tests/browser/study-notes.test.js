@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startServer, stageWith } from './harness.js';
-import { settle, goBack, openDialogs } from './steps.js';
+import { settle, goBack, openDialogs, leavePage, waitUntilReady } from './steps.js';
 import { PICTURES } from './fixtures/study/records.mjs';
 import { startStudying, openRoute, tap, currentPageName, textsOf, listenToSpeech, heard } from './study-steps.js';
 
@@ -97,17 +97,19 @@ test('the read text is the topic, the subject banner and the note without the ic
   }
 });
 
-test('"Take The Quiz Now" stops the reading and opens the quiz catalogue; the back link stops it too', { todo: 'timing-sensitive under the fixed clock on a loaded machine: runs and reports, does not fail the run until its steps are made steady' }, async () => {
+test('"Take The Quiz Now" stops the reading and opens the quiz catalogue; the back link stops it too', async () => {
   const app = await startStudying(server);
   try {
     const { page } = app;
     await openRoute(app, '/detailed-notes/Biology/1/');
     await listenToSpeech(page);
     await tap(app, '.read-me', { wait: 100 });
-    await tap(app, '.stop-reading', { wait: 1500 });
+    await leavePage(app, () => page.locator('.page-current .stop-reading').click());
     assert.deepEqual((await heard(page)).map((entry) => entry[0]), ['speak', 'cancel']);
     assert.equal(await currentPageName(page), 'evaluation-page');
     // The quiz catalogue opens its chooser; the learner closes it and comes back to the note.
+    await waitUntilReady(app);
+    await page.waitForSelector('#popup-qeta.modal-in');
     await page.evaluate(() => app.popup.close());
     await settle(app, 800);
 
