@@ -1,11 +1,9 @@
 // Career guidance: a wheel picker of profession names and the chosen profession's details.
 import { professionMarkup } from '../../lib/career-display.js';
-import { getItem } from '../../ui/store.js';
-import { _show_loader, _check_assets } from '../../ui/dialogs.js';
+import { _check_assets } from '../../ui/dialogs.js';
 import { _lang_switcher } from '../../ui/lang.js';
-import { show_adverts } from '../../ui/home.js';
 import { shell } from '../../ui/shell.js';
-import { pageElement, closeLoaderAfter } from './page-parts.js';
+import { pageElement, readRecordForPage, closeLoaderAfter } from './page-parts.js';
 
 /** The detail labels in the interface's language. */
 function professionLabels() {
@@ -36,10 +34,7 @@ export async function careerPageInit(event, page) {
   el.querySelector('.module-name').innerHTML = _lang_switcher('career_orientation');
   const input = /** @type {HTMLInputElement} */ (el.querySelector('#career'));
   input.value = _lang_switcher('career_options');
-  _show_loader(20000);
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage();
   if (!_check_assets(record ? record.assets_perm : undefined)) return;
   const professions = Array.isArray(record.assets_perm.professions) ? record.assets_perm.professions : [];
   const details = el.querySelector('#profession-description');

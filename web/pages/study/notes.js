@@ -2,13 +2,11 @@
 // read-aloud control.
 import { sectionSubjects, subjectRecords, readMoreLabel } from '../../lib/study-sections.js';
 import { pictureSource } from '../../lib/picture-source.js';
-import { getItem } from '../../ui/store.js';
 import { _show_loader, _alert } from '../../ui/dialogs.js';
 import { _lang_switcher } from '../../ui/lang.js';
-import { show_adverts } from '../../ui/home.js';
 import { _no_content } from '../../ui/content.js';
 import { read, read_stop } from './speech.js';
-import { pageElement, routeParams, closeLoaderAfter, subjectListItem, notePicture, cardTitle } from './page-parts.js';
+import { pageElement, readRecordForPage, routeParams, closeLoaderAfter, subjectListItem, notePicture, cardTitle } from './page-parts.js';
 
 /** The picture of a note: its resolved picture, or null for the subject banner when it names none. */
 function noteSource(note, imgs) {
@@ -19,10 +17,7 @@ function noteSource(note, imgs) {
 export async function mainNotesPageInit(event, page) {
   const el = pageElement(event, page);
   el.querySelector('.module-name').innerHTML = _lang_switcher('notes');
-  _show_loader();
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage();
   if (!_no_content(record ? record.assets_temp : undefined)) return;
   const notes = record.assets_temp.notes;
   if (notes === undefined || notes === null) {
@@ -41,10 +36,7 @@ export async function mainNotesPageInit(event, page) {
 export async function notesPageInit(event, page) {
   const el = pageElement(event, page);
   const subject = String(routeParams(event, page).index ?? '');
-  _show_loader();
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage();
   if (!_no_content(record ? record.assets_temp : undefined)) return;
   el.querySelector('.subject-title').textContent = subject;
   const area = el.querySelector('#topic-list');
@@ -121,10 +113,7 @@ export async function detailedNotesPageInit(event, page) {
   const subject = String(params.subject ?? '');
   const id = String(params.index ?? '');
   stopReadingOnLeave(el);
-  _show_loader();
-  const recordRead = getItem('userData');
-  show_adverts(subject, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage(subject);
   if (!_no_content(record ? record.assets_temp : undefined)) return;
   const container = el.querySelector('#notes-in-detail');
   container.innerHTML = '';

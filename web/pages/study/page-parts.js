@@ -1,7 +1,9 @@
-// Pieces the study pages share: the page's own elements, the subject list items and the timed
-// close of the busy overlay.
+// Pieces the study pages share: the page's own elements, the first read of the learner record,
+// the subject list items and the timed close of the busy overlay.
 import { subjectBadge } from '../../lib/study-sections.js';
-import { _close } from '../../ui/dialogs.js';
+import { _close, _show_loader } from '../../ui/dialogs.js';
+import { getItem } from '../../ui/store.js';
+import { show_adverts } from '../../ui/home.js';
 
 /**
  * The page element of a page:init or page:beforeremove call (Framework7 passes the page as the
@@ -19,6 +21,19 @@ export function pageElement(event, page) {
 export function routeParams(event, page) {
   const data = page || (event && event.detail);
   return (data && data.route && data.route.params) || {};
+}
+
+/**
+ * The common start of a study page: the busy overlay goes up and the learner record is read
+ * once, the adverts sharing that read (the record can weigh several megabytes).
+ * @param {string|null} advertSubject the subject whose adverts show, or null for the general ones
+ * @returns {Promise<any>} the record, or null when there is none
+ */
+export function readRecordForPage(advertSubject = null) {
+  _show_loader();
+  const recordRead = getItem('userData');
+  show_adverts(advertSubject, recordRead);
+  return recordRead;
 }
 
 /** Hides the busy overlay after `ms`. */

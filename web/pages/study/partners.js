@@ -1,13 +1,10 @@
 // The partners directory: a card per partner, and one partner's page with its links.
 import { partnerExcerpt, partnerReadMore, partnerCallAddress } from '../../lib/partner-display.js';
 import { pictureSource } from '../../lib/picture-source.js';
-import { getItem } from '../../ui/store.js';
-import { _show_loader } from '../../ui/dialogs.js';
 import { _lang_switcher } from '../../ui/lang.js';
-import { show_adverts } from '../../ui/home.js';
 import { _no_content, get_img } from '../../ui/content.js';
 import { load_DOM } from '../../ui/renderer.js';
-import { pageElement, routeParams, closeLoaderAfter } from './page-parts.js';
+import { pageElement, readRecordForPage, routeParams, closeLoaderAfter } from './page-parts.js';
 
 const text = (value) => (value === null || value === undefined ? '' : String(value));
 
@@ -42,10 +39,7 @@ export async function format_partner(partners, imgs = undefined) {
 export async function partnersPageInit(event, page) {
   const el = pageElement(event, page);
   el.querySelector('.module-name').innerHTML = _lang_switcher('partners_page');
-  _show_loader(20000);
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage();
   const perm = record ? record.assets_perm : undefined;
   if (!_no_content(perm)) return;
   if (!_no_content(perm.partners)) return;
@@ -58,10 +52,7 @@ export async function partnersPageInit(event, page) {
 export async function partnerPageInit(event, page) {
   const el = pageElement(event, page);
   const id = text(routeParams(event, page).index);
-  _show_loader();
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage();
   const perm = record ? record.assets_perm : undefined;
   if (!_no_content(perm)) return;
   if (!_no_content(perm.partners)) return;

@@ -1,13 +1,11 @@
 // The reference pages fed from the content common to all classes: the class dictionary grouped
 // by subject, the learning tips and the FAQs.
 import { groupBySubject } from '../../lib/dictionary-groups.js';
-import { getItem } from '../../ui/store.js';
-import { _show_loader, _alert } from '../../ui/dialogs.js';
+import { _alert } from '../../ui/dialogs.js';
 import { _lang_switcher } from '../../ui/lang.js';
-import { show_adverts } from '../../ui/home.js';
 import { _no_content } from '../../ui/content.js';
 import { load_DOM } from '../../ui/renderer.js';
-import { pageElement, closeLoaderAfter } from './page-parts.js';
+import { pageElement, readRecordForPage, closeLoaderAfter } from './page-parts.js';
 
 /** Shown when the dictionary is present but holds no word. */
 export const EMPTY_DICTIONARY_MESSAGE = 'There are no words in your dictionary, please go online to have them';
@@ -16,10 +14,7 @@ export const EMPTY_DICTIONARY_MESSAGE = 'There are no words in your dictionary, 
 export async function dictionaryPageInit(event, page) {
   const el = pageElement(event, page);
   el.querySelector('.module-name').innerHTML = _lang_switcher('class_dictionary');
-  _show_loader(20000);
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage();
   const perm = record ? record.assets_perm : undefined;
   if (!_no_content(perm)) return;
   if (!_no_content(perm.dictionary)) return;
@@ -36,11 +31,8 @@ export async function dictionaryPageInit(event, page) {
 /** The learning tips as a folding list headed "Tip <id>". */
 export async function tipsPageInit(event, page) {
   const el = pageElement(event, page);
-  _show_loader();
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
   el.querySelector('.module-name').innerHTML = _lang_switcher('learning_tips');
-  const record = await recordRead;
+  const record = await readRecordForPage();
   if (!record) return;
   if (!_no_content(record.assets_perm)) return;
   if (!_no_content(record.assets_perm.tips)) return;
@@ -54,10 +46,7 @@ export async function tipsPageInit(event, page) {
 /** The FAQs; its template names the list `faqs`, so it is rendered here rather than by load_DOM. */
 export async function faqsPageInit(event, page) {
   const el = pageElement(event, page);
-  const recordRead = getItem('userData');
-  _show_loader();
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage();
   const perm = record ? record.assets_perm : undefined;
   if (!_no_content(perm)) return;
   if (!_no_content(perm.faqs)) return;

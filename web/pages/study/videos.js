@@ -3,12 +3,9 @@
 import { sectionSubjects, subjectRecords } from '../../lib/study-sections.js';
 import { embedAddress } from '../../lib/video-embed.js';
 import { VIDEO_EMBED_BASE } from '../../lib/config.js';
-import { getItem } from '../../ui/store.js';
-import { _show_loader } from '../../ui/dialogs.js';
 import { _lang_switcher } from '../../ui/lang.js';
-import { show_adverts } from '../../ui/home.js';
 import { _no_content } from '../../ui/content.js';
-import { pageElement, routeParams, closeLoaderAfter, subjectListItem } from './page-parts.js';
+import { pageElement, readRecordForPage, routeParams, closeLoaderAfter, subjectListItem } from './page-parts.js';
 
 /** What the player frame may use, as the video service's own embed code asks. */
 const PLAYER_PERMISSIONS = 'accelerometer; autoplay; clipboard-write; encrypted-media; gyroscope; picture-in-picture';
@@ -17,10 +14,7 @@ const PLAYER_PERMISSIONS = 'accelerometer; autoplay; clipboard-write; encrypted-
 export async function videosPageInit(event, page) {
   const el = pageElement(event, page);
   el.querySelector('.module-name').innerHTML = _lang_switcher('videos');
-  _show_loader();
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage();
   if (!_no_content(record ? record.assets_temp : undefined)) return;
   if (!_no_content(record.assets_temp.videos)) return;
   const list = el.querySelector('#notes-subject-list ul');
@@ -64,10 +58,7 @@ function videoCard(video, subject) {
 export async function videoPageInit(event, page) {
   const el = pageElement(event, page);
   const subject = String(routeParams(event, page).index ?? '');
-  _show_loader();
-  const recordRead = getItem('userData');
-  show_adverts(subject, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage(subject);
   el.querySelector('.subject-title').textContent = subject;
   const videos = record && record.assets_temp ? record.assets_temp.videos : undefined;
   const area = el.querySelector('#topic-list');

@@ -1,13 +1,10 @@
 // Essays and structural questions: a subject list for each kind, and a subject's questions as a
 // folding list whose items open to their model answers.
 import { sectionSubjects, subjectRecords } from '../../lib/study-sections.js';
-import { getItem } from '../../ui/store.js';
-import { _show_loader } from '../../ui/dialogs.js';
 import { _lang_switcher } from '../../ui/lang.js';
-import { show_adverts } from '../../ui/home.js';
 import { _no_content, get_subject_details } from '../../ui/content.js';
 import { load_DOM } from '../../ui/renderer.js';
-import { pageElement, routeParams, closeLoaderAfter, subjectListItem } from './page-parts.js';
+import { pageElement, readRecordForPage, routeParams, closeLoaderAfter, subjectListItem } from './page-parts.js';
 
 /** The two kinds: [section, title string key, list id, route, item body classes]. */
 const KINDS = {
@@ -19,10 +16,7 @@ const KINDS = {
 async function subjectListPage(kind, event, page) {
   const el = pageElement(event, page);
   el.querySelector('.module-name').innerHTML = _lang_switcher(kind.titleKey);
-  _show_loader();
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage();
   if (!_no_content(record ? record.assets_temp : undefined)) return;
   const section = record.assets_temp[kind.section];
   if (!_no_content(section)) return;
@@ -42,10 +36,7 @@ export const mainStructuralsPageInit = (event, page) => subjectListPage(KINDS.st
 export async function essaysPageInit(event, page) {
   const el = pageElement(event, page);
   const subject = String(routeParams(event, page).index ?? '');
-  _show_loader();
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage();
   if (!_no_content(record ? record.assets_temp : undefined)) return;
   if (!_no_content(record.assets_temp.essays)) return;
   const records = subjectRecords(record.assets_temp.essays, subject);
@@ -62,10 +53,7 @@ export async function essaysPageInit(event, page) {
 export async function structuralsPageInit(event, page) {
   const el = pageElement(event, page);
   const subject = String(routeParams(event, page).index ?? '');
-  _show_loader();
-  const recordRead = getItem('userData');
-  show_adverts(subject, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage(subject);
   if (!_no_content(record ? record.assets_temp : undefined)) return;
   if (!_no_content(record.assets_temp.structurals)) return;
   const records = subjectRecords(record.assets_temp.structurals, subject);
