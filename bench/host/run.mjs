@@ -8,7 +8,7 @@
 //                (qeta-content generate --seed 1), the size the product ships with
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { tmpdir, cpus } from 'node:os';
+import { tmpdir, cpus, loadavg } from 'node:os';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -178,7 +178,7 @@ const table = [
   '',
   `Medians of ${runs} runs. Commit ${commit}, ${new Date().toISOString().slice(0, 10)}, ` +
     `${cpus().length} cores (${cpus()[0].model}), build folder ${opts.label ?? opts.build}; ` +
-    'other work shared the machine. ' +
+    `load average ${loadavg()[0].toFixed(1)} at the end (figures scale with it). ` +
     'Program start is timed from the WebDriver new-session request (WebKitWebDriver starts the ' +
     'program) to the first poll that sees every library; the empty page pays the same driver cost.',
   'Regenerate: `xvfb-run -a node bench/host/run.mjs --build build/release --fullscale`.',
