@@ -41,7 +41,7 @@ test('choosing a profession shows its details and one box per institution, in li
   const app = await startStudying(server);
   try {
     const { page } = app;
-    await tap(app, '.home-careers', { wait: 1500 });
+    await tap(app, '.home-careers', { leaves: true, wait: 1500 });
     assert.equal(await currentPageName(page), 'career-page');
     assert.deepEqual(await textsOf(page, '.module-name'), ['MY CAREER ORIENTATION']);
     assert.equal(await page.inputValue('.page-current #career'), 'CLICK HERE');
@@ -71,7 +71,7 @@ test('with the interface in French the input and the labels read French', async 
   const app = await startStudying(server, { locale: 'fr-FR' });
   try {
     const { page } = app;
-    await tap(app, '.home-careers', { wait: 1500 });
+    await tap(app, '.home-careers', { leaves: true, wait: 1500 });
     assert.equal(await page.inputValue('.page-current #career'), 'CLIQUER ICI');
     await chooseProfession(app, 'Civil Engineer');
     const labels = await textsOf(page, '#profession-description > b');
@@ -86,7 +86,7 @@ test('without professions tapping the input opens nothing and nothing is shown',
   const app = await startStudying(server, { record: (base) => studyRecord(base, { perm: { professions: [] } }) });
   try {
     const { page } = app;
-    await tap(app, '.home-careers', { wait: 1500 });
+    await tap(app, '.home-careers', { leaves: true, wait: 1500 });
     await page.click('.page-current #career');
     await settle(app, 600);
     assert.equal(await page.locator('.picker.modal-in').count(), 0);

@@ -30,20 +30,20 @@ test('the subjects with notes lead to their cards, a subject listed twice shows 
   const app = await startStudying(server);
   try {
     const { page } = app;
-    await tap(app, '.home-notes', { wait: 1200 });
+    await tap(app, '.home-notes', { leaves: true, wait: 1200 });
     assert.equal(await currentPageName(page), 'main-notes-page');
     assert.deepEqual(await textsOf(page, '.module-name'), ['MY NOTES']);
     assert.deepEqual(await textsOf(page, '#notes-subject-list li .el-box'), ['Bio', 'Che', 'Fra']);
     assert.deepEqual(await textsOf(page, '#notes-subject-list li a.button'), ['Biology', 'Chemistry', 'Français']);
 
-    await tap(app, '#notes-subject-list a', { nth: 1, wait: 1500 });
+    await tap(app, '#notes-subject-list a', { nth: 1, leaves: true, wait: 1500 });
     assert.equal(await currentPageName(page), 'notes-page');
     assert.deepEqual(await textsOf(page, '.subject-title'), ['Chemistry']);
     const atoms = ['Atoms', picture('study.atom.svg'), 'READ MORE ...', '/detailed-notes/Chemistry/1/'];
     const bonds = ['Bonds', 'banner:Chemistry', 'READ MORE ...', '/detailed-notes/Chemistry/2/'];
     assert.deepEqual(await noteCards(page), [atoms, bonds, atoms, bonds]);
 
-    await tap(app, '#topic-list .card-footer a', { wait: 1500 });
+    await tap(app, '#topic-list .card-footer a', { leaves: true, wait: 1500 });
     assert.equal(await currentPageName(page), 'detailed-notes-page');
     assert.deepEqual(await textsOf(page, '.topic-title'), ['Atoms']);
     assert.equal(await page.locator('.page-current #notes-in-detail .card').count(), 2, 'two identical cards');
@@ -64,7 +64,7 @@ test('a French note reads "LIRE PLUS ...", shows the placeholder for an empty pi
       ['Le passé composé', 'img/template.jpg', 'LIRE PLUS ...', '/detailed-notes/Français/1/'],
       ['Les pronoms', picture('study.cell.svg'), 'LIRE PLUS ...', '/detailed-notes/Français/2/'],
     ]);
-    await tap(app, '#topic-list .card-footer a', { wait: 1500 });
+    await tap(app, '#topic-list .card-footer a', { leaves: true, wait: 1500 });
     await listenToSpeech(page);
     await tap(app, '.read-me', { wait: 100 });
     assert.deepEqual(await heard(page), [['speak', 'Le passé composéAvoir ou être ?', 'fr-FR', 0.5, 2]]);

@@ -25,7 +25,7 @@ test('the partners list shows one card each, in order, with pictures, categories
   const app = await startStudying(server);
   try {
     const { page } = app;
-    await tap(app, '.home-partners', { wait: 1500 });
+    await tap(app, '.home-partners', { leaves: true, wait: 1500 });
     assert.equal(await currentPageName(page), 'partners-page');
     assert.deepEqual(await textsOf(page, '.module-name'), ['Qeta Zudadir Partners']);
     const cards = await partnerCards(page);
@@ -54,7 +54,7 @@ test("a partner's page shows the whole description with its place, call and web 
   try {
     const { page } = app;
     await openRoute(app, '/partners/');
-    await tap(app, '#partners-placeholder .card-footer a', { wait: 1500 });
+    await tap(app, '#partners-placeholder .card-footer a', { leaves: true, wait: 1500 });
     assert.equal(await currentPageName(page), 'partner-page');
     assert.deepEqual(await textsOf(page, '.partner-name'), ['Ecole Lumiere']);
     assert.match(await page.textContent('.page-current .qeta-partner-text'), /more after it\.$/);

@@ -22,7 +22,7 @@ test('the dictionary groups words by subject in order of first appearance, also 
   const app = await startStudying(server);
   try {
     const { page } = app;
-    await tap(app, '.home-dictionary', { wait: 1500 });
+    await tap(app, '.home-dictionary', { leaves: true, wait: 1500 });
     assert.equal(await currentPageName(page), 'dictionary-page');
     assert.deepEqual(await textsOf(page, '.module-name'), ['Class Dictionary']);
     assert.deepEqual(await dictionaryGroups(page), [

@@ -1,7 +1,7 @@
 // Steps of the study pages' tests: a learner whose record carries the study fixtures, moving
 // between pages, and an ear on the web view's speech queue.
 import { startApp, newProfile } from './harness.js';
-import { settle, waitUntilReady, dismissNotices, contentProfiles } from './steps.js';
+import { settle, waitUntilReady, dismissNotices, contentProfiles, leavePage } from './steps.js';
 import { studyRecord } from './fixtures/study/records.mjs';
 
 /**
@@ -35,9 +35,18 @@ export async function openRoute(app, path) {
   await waitUntilReady(app);
 }
 
-/** Taps an element of the current page and lets the page react. */
-export async function tap(app, selector, { nth = 0, wait = 800 } = {}) {
-  await app.page.locator(`.page-current ${selector}`).nth(nth).click();
+/**
+ * Taps an element of the current page and lets the page react. A tap that `leaves` the page
+ * waits until another page is on screen and its busy overlay is gone before the clock runs on.
+ */
+export async function tap(app, selector, { nth = 0, wait = 800, leaves = false } = {}) {
+  const click = () => app.page.locator(`.page-current ${selector}`).nth(nth).click();
+  if (leaves) {
+    await leavePage(app, click);
+    await waitUntilReady(app);
+  } else {
+    await click();
+  }
   await settle(app, wait);
 }
 

@@ -21,13 +21,13 @@ test('a subject with 30 videos shows 30 players in stored order, each with a qui
       refused.push(route.request().url());
       return route.abort('internetdisconnected');
     });
-    await tap(app, '.home-video', { wait: 2500 });
+    await tap(app, '.home-video', { leaves: true, wait: 2500 });
     assert.equal(await currentPageName(page), 'videos-page');
     assert.deepEqual(await textsOf(page, '.module-name'), ['MY CLASS VIDEOS']);
     assert.deepEqual(await textsOf(page, '#notes-subject-list li a.button'), ['Biology', 'Physics']);
     assert.equal(await page.locator('.page-current #notes-subject-list li .item-after').count(), 2);
 
-    await tap(app, '#notes-subject-list a.button', { wait: 1500 });
+    await tap(app, '#notes-subject-list a.button', { leaves: true, wait: 1500 });
     assert.deepEqual(await textsOf(page, '.subject-title'), ['Biology']);
     const cards = await page.evaluate(() => [...document.querySelectorAll('.page-current #topic-list .card.vid')].map((card) => {
       const frame = card.querySelector('iframe');
@@ -52,7 +52,7 @@ test('a subject with 30 videos shows 30 players in stored order, each with a qui
     // The learner scrolls down to the last video, then taps its quiz button.
     await page.locator('.page-current .card.vid .card-footer a').nth(29).scrollIntoViewIfNeeded();
     await settle(app, 500);
-    await tap(app, '.card.vid .card-footer a', { nth: 29, wait: 1500 });
+    await tap(app, '.card.vid .card-footer a', { nth: 29, leaves: true, wait: 1500 });
     assert.equal(await currentPageName(page), 'evaluation-page');
     assert.deepEqual(app.errors, []);
   } finally {

@@ -25,7 +25,7 @@ test('essays of two subjects: listed in stored order, one answer open at a time,
     assert.deepEqual(await textsOf(page, '#essays-subject-list li a.button'), ['History', 'Geography']);
     assert.deepEqual(await textsOf(page, '#essays-subject-list li .el-box'), ['His', 'Geo']);
 
-    await tap(app, '#essays-subject-list a.button', { wait: 1500 });
+    await tap(app, '#essays-subject-list a.button', { leaves: true, wait: 1500 });
     assert.equal(await currentPageName(page), 'essays-page');
     assert.deepEqual(await textsOf(page, '.subject-title'), ['History']);
     assert.deepEqual(await textsOf(page, '#essays-placeholder .panel-title em'),
@@ -52,7 +52,7 @@ test('structural questions: each under its id, and a subject the class lacks sho
     assert.deepEqual(await textsOf(page, '.module-name'), ['STRUCTURAL QUESTIONS']);
     assert.deepEqual(await textsOf(page, '#structurals-subject-list li a.button'), ['Physics', 'Biology', 'Astronomy']);
 
-    await tap(app, '#structurals-subject-list a.button', { wait: 1500 });
+    await tap(app, '#structurals-subject-list a.button', { leaves: true, wait: 1500 });
     assert.deepEqual(await textsOf(page, '.subject-title'), ['Physics']);
     const items = await page.evaluate(() => [...document.querySelectorAll('.page-current #structurals-placeholder .subject-identifier')]
       .map((inner) => [inner.id, inner.textContent.trim(), inner.closest('li').querySelector('.accordion-item-content > p').textContent]));
