@@ -33,25 +33,35 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 /**
  * Milliseconds, measured in the page, from running `action` (a function body) to `condition`
- * (a function body) holding. The condition is checked at every change of the document rather
- * than by a timer, which the browser may throttle.
+ * (a function body) holding. The condition is checked at every change of the document and at
+ * every frame (it may turn on a script property that no mutation reports) rather than by a
+ * timer, which the browser may throttle.
  */
 function timed(page, action, condition, arg = null) {
   return page.evaluate(({ action: act, condition: cond, arg: value }) => new Promise((resolve, reject) => {
     const done = new Function('arg', cond);
     const t0 = performance.now();
-    const observer = new MutationObserver(() => {
-      if (!done(value)) return;
+    let finished = false;
+    const check = () => {
+      if (finished || !done(value)) return;
+      finished = true;
       observer.disconnect();
       clearTimeout(limit);
       resolve(performance.now() - t0);
-    });
+    };
+    const observer = new MutationObserver(check);
+    const onFrame = () => {
+      check();
+      if (!finished) requestAnimationFrame(onFrame);
+    };
     const limit = setTimeout(() => {
+      finished = true;
       observer.disconnect();
       reject(new Error(`timed out: ${cond}`));
     }, 300000);
     observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
     new Function('arg', act)(value);
+    requestAnimationFrame(onFrame);
   }), { action, condition, arg });
 }
 
@@ -67,11 +77,13 @@ async function home(page) {
     busy: !!document.querySelector('.preloader-modal'),
     dialog: !!document.querySelector('.dialog.modal-in'),
     page: (document.querySelector('.page-current') || { dataset: {} }).dataset.name,
+    // A page still sliding in would take the screen after we left: home means the only page.
+    pages: document.querySelectorAll('.view-main .page').length,
   }));
   for (let waited = 0; ; waited += 100) {
     const now = await state();
-    if (!now.busy && !now.dialog && now.page === 'index-page') return;
-    if (now.page !== 'index-page' && waited % 1000 === 0) await goHome();
+    if (!now.busy && !now.dialog && now.page === 'index-page' && now.pages === 1) return;
+    if ((now.page !== 'index-page' || now.pages !== 1) && waited % 1000 === 0) await goHome();
     if (waited > 120000) throw new Error(`home page not reached: ${JSON.stringify(now)}`);
     await page.waitForTimeout(100);
   }
