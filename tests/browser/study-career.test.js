@@ -10,23 +10,44 @@ let server;
 before(async () => { server = await startServer({ stage: stageWith() }); });
 after(() => server.close());
 
-/** Opens the picker and turns the wheel until the profession `name` sits in its middle. */
+/** The box of `locator` once it has stopped moving (sheets and wheels move on the real clock). */
+async function steadyBox(locator) {
+  let last = null;
+  for (let tries = 0; tries < 60; tries += 1) {
+    const box = await locator.boundingBox();
+    if (box && last && box.x === last.x && box.y === last.y) return box;
+    last = box;
+    await locator.page().waitForTimeout(50);
+  }
+  return last;
+}
+
+/**
+ * Opens the picker and turns the wheel until the profession `name` sits in its middle; a turn
+ * that a busy machine cut short is made again.
+ */
 async function chooseProfession(app, name) {
   const { page } = app;
-  await page.click('.page-current #career');
-  await settle(app, 600);
-  const wanted = await page.locator('.picker.modal-in .picker-item', { hasText: name }).first().boundingBox();
-  const middle = await page.locator('.picker.modal-in .picker-center-highlight').boundingBox();
-  const x = middle.x + middle.width / 2;
-  const [from, to] = [wanted.y + wanted.height / 2, middle.y + middle.height / 2];
-  // Already in the middle (the wheel opens on the first profession): nothing to turn.
-  if (Math.abs(from - to) > wanted.height / 2) {
-    await page.mouse.move(x, from);
-    await page.mouse.down();
-    await page.mouse.move(x, to, { steps: 8 });
-    await page.mouse.up();
+  for (let attempt = 0; attempt < 4; attempt += 1) {
+    if (!(await page.isVisible('.picker.modal-in'))) {
+      await page.click('.page-current #career');
+      await settle(app, 600);
+    }
+    const wanted = await steadyBox(page.locator('.picker.modal-in .picker-item', { hasText: name }).first());
+    const middle = await steadyBox(page.locator('.picker.modal-in .picker-center-highlight'));
+    const x = middle.x + middle.width / 2;
+    const [from, to] = [wanted.y + wanted.height / 2, middle.y + middle.height / 2];
+    // Already in the middle (the wheel opens on the first profession): nothing to turn.
+    if (Math.abs(from - to) > wanted.height / 2) {
+      await page.mouse.move(x, from);
+      await page.mouse.down();
+      await page.mouse.move(x, to, { steps: 8 });
+      await page.mouse.up();
+    }
+    await settle(app, 800);
+    await steadyBox(page.locator('.picker.modal-in .picker-item', { hasText: name }).first());
+    if ((await page.inputValue('.page-current #career')) === name) return;
   }
-  await settle(app, 800);
 }
 
 /** The institution boxes as shown: [text, contact address or null]. */
