@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openDialogs } from './steps.js';
-import { startEvaluationServer, startLearner, tap, settle, storeValue } from './fixtures/evaluation/steps.mjs';
+import { startEvaluationServer, startLearner, tap, tapAway, settle, storeValue } from './fixtures/evaluation/steps.mjs';
 
 let server;
 before(async () => { server = await startEvaluationServer(); });
@@ -27,7 +27,8 @@ test('a run of two right answers and a wrong one, then a cancelled run', async (
   const app = await startLearner(server);
   const { page } = app;
   try {
-    await tap(app, '.page[data-name="index-page"] .home-games', 1200);
+    await tapAway(app, '.page[data-name="index-page"] .home-games');
+    await settle(app, 1200);
     assert.equal(await page.textContent('.page-current #start-maths'), 'Start Teaser');
     await tap(app, '.page-current #start-maths', 600);
 
@@ -69,7 +70,8 @@ test('from ten points on, the question carries the level and at fifty the roundi
   const app = await startLearner(server);
   const { page } = app;
   try {
-    await tap(app, '.page[data-name="index-page"] .home-games', 1200);
+    await tapAway(app, '.page[data-name="index-page"] .home-games');
+    await settle(app, 1200);
     for (const [score, level, hint] of [[10, 1, false], [50, 3, true]]) {
       await page.evaluate(([s, l]) => game_init(s, l), [score, level]);
       await settle(app, 500);

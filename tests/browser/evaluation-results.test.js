@@ -2,7 +2,7 @@
 // statistics marksheet, chart and career orientation.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startEvaluationServer, startLearner, tap, settle, waitUntilReady } from './fixtures/evaluation/steps.mjs';
+import { startEvaluationServer, startLearner, tap, tapAway, settle, waitUntilReady } from './fixtures/evaluation/steps.mjs';
 
 let server;
 before(async () => { server = await startEvaluationServer(); });
@@ -39,7 +39,8 @@ test('the results page lists numbered attempts and reviews one in its popup', as
   const { page } = app;
   try {
     await seedScores(app, SCORES);
-    await tap(app, '.page[data-name="index-page"] .home-results', 1200);
+    await tapAway(app, '.page[data-name="index-page"] .home-results');
+    await settle(app, 1200);
     await waitUntilReady(app);
     const rows = await page.evaluate(() => [...document.querySelectorAll('.page-current #userMarkTable tbody tr')]
       .map((tr) => [...tr.cells].map((td) => td.textContent)));
@@ -82,7 +83,8 @@ test('the statistics page: every attempt paged by ten, averages charted three wa
   const { page } = app;
   try {
     await seedScores(app, SCORES);
-    await tap(app, '.page[data-name="index-page"] .home-statistics', 1500);
+    await tapAway(app, '.page[data-name="index-page"] .home-statistics');
+    await settle(app, 1500);
     await waitUntilReady(app);
     const chartOf = () => page.evaluate(() => {
       const root = document.querySelector('.page[data-name="statistics-page"]');
@@ -135,7 +137,8 @@ test('a best subject with a career record names the career and institution; no s
   const app = await startLearner(server);
   const { page } = app;
   try {
-    await tap(app, '.page[data-name="index-page"] .home-statistics', 1500);
+    await tapAway(app, '.page[data-name="index-page"] .home-statistics');
+    await settle(app, 1500);
     const dialogs = await page.evaluate(() => [...document.querySelectorAll('.dialog.modal-in .dialog-title')].map((d) => d.textContent));
     assert.deepEqual(dialogs, ['You have not taken any quiz yet! Take a quiz and your statistics will show here.']);
     await settle(app, 5000);
@@ -143,7 +146,8 @@ test('a best subject with a career record names the career and institution; no s
     await settle(app, 1000);
 
     await seedScores(app, [attempt(1, 'Physics', 'Waves', '40.00'), attempt(2, 'Biology', 'Cells', '40.00')]);
-    await tap(app, '.page[data-name="index-page"] .home-statistics', 1500);
+    await tapAway(app, '.page[data-name="index-page"] .home-statistics');
+    await settle(app, 1500);
     await waitUntilReady(app);
     assert.equal(await page.textContent('.page-current #orientation-verdict'),
       'You seem to be performing well in Biology. In Valdoria consider taking courses in Medicine at the Faculty of Medicine.',
