@@ -79,6 +79,8 @@ test('each profile has the shipped shape', { skip }, () => {
     assert.deepEqual(Object.keys(t), ['subjects', 'notices', 'mcqs', 'notes', 'structurals', 'essays', 'videos']);
     assert.deepEqual(t.structurals, []);
     assert.deepEqual(t.essays, []);
+    // No class ships a video until one with a citable identifier, title and channel is chosen.
+    assert.deepEqual(t.videos, [], `${key}: no videos`);
     assert.equal(t.notices.length, 2);
     const fields = key === 'f3' ? SHORT_SUBJECT_FIELDS : SUBJECT_FIELDS;
     for (const s of t.subjects) assert.deepEqual(Object.keys(s), fields, `${key} ${s.name}`);
@@ -92,10 +94,9 @@ test('each profile has the shipped shape', { skip }, () => {
   const byKey = Object.fromEntries(all);
   assert.deepEqual([byKey.f3._key, byKey.f3.user.class], ['3', '5']);
   assert.deepEqual(byKey.f3.assets_temp.notes, []);
-  assert.deepEqual(byKey.f3.assets_temp.videos, []);
 });
 
-test('questions, notes, videos and pictures are well formed and resolve', { skip }, () => {
+test('questions, notes and pictures are well formed and resolve', { skip }, () => {
   for (const [key, p] of profiles()) {
     const names = new Set(p.imgs.map((i) => i.name));
     assert.equal(names.size, p.imgs.length, `${key}: picture names unique`);
@@ -132,9 +133,6 @@ test('questions, notes, videos and pictures are well formed and resolve', { skip
         assert.ok(!/src=["']@/.test(n.text), 'inline pictures were inlined');
       }
     }
-    for (const videos of Object.values(Array.isArray(p.assets_temp.videos) ? {} : p.assets_temp.videos)) {
-      for (const v of videos) assert.match(v.link, /^[A-Za-z0-9_-]{11}$/);
-    }
   }
 });
 
@@ -161,7 +159,6 @@ test('the study material meets the shipped volumes', { skip }, () => {
         const notes = p.assets_temp.notes[subject] ?? [];
         assert.ok(notes.length >= 3, `${key} ${subject}: ${notes.length} notes, 3 wanted`);
       }
-      assert.ok(!Array.isArray(p.assets_temp.videos), `${key}: videos present`);
       const notes = Object.values(p.assets_temp.notes).flat();
       assert.ok(notes.some((n) => /<img[^>]+src="data:image\//.test(n.text)), `${key}: notes with diagrams`);
     }
