@@ -67,12 +67,12 @@ test('a French note reads "LIRE PLUS ...", shows the placeholder for an empty pi
     await tap(app, '#topic-list .card-footer a', { leaves: true, wait: 1500 });
     await listenToSpeech(page);
     await tap(app, '.read-me', { wait: 100 });
-    assert.deepEqual(await heard(page), [['speak', 'Le passé composéAvoir ou être ?', 'fr-FR', 0.5, 2]]);
+    assert.deepEqual(await heard(page), [['speak', 'Le passé composé. Avoir ou être ?', 'fr-FR', 0.5, 2]]);
 
     // A second press queues a second reading; a stored speed beyond the engine's range is kept within it.
     await page.evaluate(() => localStorage.setItem('volSize', '25'));
     await tap(app, '.read-me', { wait: 100 });
-    assert.deepEqual(await heard(page), [['speak', 'Le passé composéAvoir ou être ?', 'fr-FR', 10, 2]]);
+    assert.deepEqual(await heard(page), [['speak', 'Le passé composé. Avoir ou être ?', 'fr-FR', 10, 2]]);
     await page.evaluate(() => localStorage.setItem('volSize', '0.8'));
     await tap(app, '.read-me', { wait: 100 });
     assert.equal((await heard(page))[0][3], Math.fround(0.8), 'the engine keeps the rate as a float');
@@ -81,7 +81,7 @@ test('a French note reads "LIRE PLUS ...", shows the placeholder for an empty pi
   }
 });
 
-test('the read text is the topic, the subject banner and the note without the icon label', async () => {
+test('the read text is the topic, the subject banner and each block of the note as sentences, without the icon label', async () => {
   const app = await startStudying(server);
   try {
     const { page } = app;
@@ -89,7 +89,7 @@ test('the read text is the topic, the subject banner and the note without the ic
     await listenToSpeech(page);
     await tap(app, '.read-me', { wait: 100 });
     const [[, text, lang]] = await heard(page);
-    assert.equal(text, 'EnzymesBiologyEnzymes speed up reactions.');
+    assert.equal(text, 'Enzymes. Biology. Catalysts. Enzymes speed up reactions. in cells. Amylase. Lipase!');
     assert.equal(lang, 'en-US');
     assert.ok(!text.includes('volume_low_fill'));
   } finally {

@@ -14,12 +14,24 @@ const NOW = new Date(2024, 2, 10, 12, 0, 0).getTime();
 
 const exam = (id, start_date, extra = {}) => ({ id, name: `Exam ${id}`, start_date, subject: '11', mcqs: '["2","4"]', ...extra });
 
-test('parseExamDate reads both forms as local time and refuses anything else', () => {
+test('parseExamDate reads the dated forms, local unless marked UTC, and refuses anything else', () => {
+  const local = (...parts) => new Date(2024, 2, 10, ...parts).getTime();
   const cases = [
-    ['2024-03-10', new Date(2024, 2, 10).getTime()],
+    ['2024-03-10', local(0, 0, 0)],
     ['2024-03-10 12:00:00', NOW],
-    ['2024-03-10T08:30:05', new Date(2024, 2, 10, 8, 30, 5).getTime()],
+    ['2024-03-10 08:30', local(8, 30, 0)],
+    ['2024-03-10T08:30', local(8, 30, 0)],
+    ['2024-03-10T08:30:05', local(8, 30, 5)],
+    ['2024-03-10T08:30:05Z', Date.UTC(2024, 2, 10, 8, 30, 5)],
+    ['2024-03-10T08:30Z', Date.UTC(2024, 2, 10, 8, 30, 0)],
+    [' 2024-03-10 08:30 ', local(8, 30, 0)],
     ['2024-02-31', NaN],
+    ['2024-02-31T08:30Z', NaN],
+    ['2024-03-10T24:00', NaN],
+    ['2024-03-10 08:60', NaN],
+    ['2024-03-10T08', NaN],
+    ['2024-03-10T08:30:05+01:00', NaN],
+    ['2024-03-10Z', NaN],
     ['10/03/2024', NaN],
     ['', NaN],
     [null, NaN],

@@ -94,6 +94,24 @@ test('chooser lists: topics, categories and personalised mocks', () => {
   assert.deepEqual(sortByCode(['b', 'B', 'a', 'Z']), ['B', 'Z', 'a', 'b']);
 });
 
+test('malformed topic entries are skipped by the topic list, the search and the topic quiz', () => {
+  const good = { id: '1', name: 'Cells' };
+  const questions = [
+    { question_id: '1', topic_arr: [null, good] },
+    { question_id: '2', topic_arr: [{ id: '9' }, { id: '8', name: null }, { id: '7', name: 42 }, { name: '' }] },
+    { question_id: '3', topic_arr: 'Cells' },
+    { question_id: '4', topic_arr: null },
+    { question_id: '5' },
+    { question_id: '6', topic_arr: [good] },
+  ];
+  const topics = topicNames(questions);
+  assert.deepEqual(topics, ['Cells']);
+  assert.deepEqual(filterTopics(topics, 'cel'), ['Cells']);
+  assert.deepEqual(filterTopics(topics, undefined), ['Cells']);
+  assert.deepEqual(ids(questionsForTopic(questions, 'Cells')), ['1', '6']);
+  assert.deepEqual(questionsForTopic(questions, undefined), []);
+});
+
 test('topic search is a plain, case-free substring', () => {
   const topics = ['Cells: Structure', 'Genetics', 'Plants (C4)'];
   const cases = [

@@ -11,22 +11,29 @@ export const EXAM_LISTS = Object.freeze({
   [qeta.teacher_mock]: 'teacher_exams',
 });
 
-const EXAM_DATE = /^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2}):(\d{2}))?$/;
+const EXAM_DATE = /^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2}))?(Z)?)?$/;
 
 /**
- * An exam's `start_date` ("2024-03-01" or "2024-03-01 08:30:00") as local time in ms, or NaN.
- * A bare date means local midnight, so an exam opens at the start of its day wherever the
- * learner is (a date-only text would otherwise be read as UTC midnight).
+ * An exam's `start_date` in ms, or NaN. Accepted: "2024-03-01", "2024-03-01 08:30",
+ * "2024-03-01 08:30:00", "2024-03-01T08:30" and "2024-03-01T08:30:00", each of the timed forms
+ * optionally ending in "Z" for UTC. Without "Z" the moment is local time, and a bare date is
+ * local midnight, so an exam opens at the start of its day wherever the learner is (a date-only
+ * text would otherwise be read as UTC midnight).
  * @param {unknown} text
  * @returns {number}
  */
 export function parseExamDate(text) {
   const match = EXAM_DATE.exec(String(text ?? '').trim());
   if (!match) return NaN;
-  const [year, month, day, hours = 0, minutes = 0, seconds = 0] = match.slice(1).map((n) => Number(n ?? 0));
-  const date = new Date(year, month - 1, day, hours, minutes, seconds);
+  const utc = match[7] === 'Z';
+  const [year, month, day, hours, minutes, seconds] = match.slice(1, 7).map((n) => Number(n ?? 0));
+  if (hours > 23 || minutes > 59 || seconds > 59) return NaN;
+  const date = utc
+    ? new Date(Date.UTC(year, month - 1, day, hours, minutes, seconds))
+    : new Date(year, month - 1, day, hours, minutes, seconds);
   // Reject dates the calendar rolled over (2024-02-31).
-  return date.getMonth() === month - 1 && date.getDate() === day ? date.getTime() : NaN;
+  const [m, d] = utc ? [date.getUTCMonth(), date.getUTCDate()] : [date.getMonth(), date.getDate()];
+  return m === month - 1 && d === day ? date.getTime() : NaN;
 }
 
 /**

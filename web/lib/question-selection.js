@@ -61,9 +61,15 @@ export function matchSubjectNames(names, typed) {
   return names.filter((name) => pattern.test(name.toLowerCase()));
 }
 
-/** @param {any} question */
+/**
+ * A question's usable topic entries: objects with a non-empty text `name`. Server-supplied
+ * questions can carry a null in `topic_arr` or an entry without a name; those are skipped.
+ * @param {any} question
+ * @returns {{id?: string, name: string}[]}
+ */
 function topicsOf(question) {
-  return Array.isArray(question.topic_arr) ? question.topic_arr : [];
+  const entries = question && Array.isArray(question.topic_arr) ? question.topic_arr : [];
+  return entries.filter((entry) => entry && typeof entry.name === 'string' && entry.name !== '');
 }
 
 /**
@@ -82,8 +88,8 @@ export function topicNames(questions) {
  * @returns {string[]}
  */
 export function filterTopics(topics, typed) {
-  const needle = String(typed).toLowerCase();
-  return topics.filter((topic) => topic.toLowerCase().includes(needle));
+  const needle = String(typed ?? '').toLowerCase();
+  return topics.filter((topic) => String(topic).toLowerCase().includes(needle));
 }
 
 /**

@@ -1,5 +1,7 @@
-// The quiz clocks as tick functions: the count-up of untimed quizzes, the one-hour countdown of
-// timed ones, their display text and the elapsed-time text stored with an attempt.
+// The quiz clocks: the count-up of untimed quizzes and the one-hour countdown of timed ones,
+// read from the real time since the quiz started (a timer only asks for a fresh reading, so a
+// throttled or suspended timer never slows the clock), their display text and the elapsed-time
+// text stored with an attempt.
 
 /** Length of a timed quiz in seconds. */
 export const COUNTDOWN_SECONDS = 3600;
@@ -28,38 +30,65 @@ export function clockSeconds(clock) {
   return clock.hours * 3600 + clock.minutes * 60 + clock.seconds;
 }
 
-/** @returns {Clock} the count-up's state before its first tick */
-export function countUpStart() {
-  return clockFromSeconds(0);
+/**
+ * @typedef {{now: () => number, monotonic?: () => number}} TimeSource
+ * `now` is the wall clock in ms, which keeps running while the machine sleeps; `monotonic`, when
+ * given, is a clock that never goes back, which keeps a wall clock set backwards from undoing
+ * time already spent.
+ */
+
+/**
+ * Whole seconds since a quiz started, from a time source. Whatever the two clocks say, the
+ * result never goes below zero and never goes back between two readings of the same quiz.
+ * @param {TimeSource} [source]
+ * @returns {() => number} reads the elapsed whole seconds
+ */
+export function elapsedSince(source = { now: () => Date.now() }) {
+  const wallStart = source.now();
+  const monoStart = source.monotonic ? source.monotonic() : 0;
+  let last = 0;
+  return () => {
+    const wall = source.now() - wallStart;
+    const mono = source.monotonic ? source.monotonic() - monoStart : 0;
+    const ms = Math.max(wall, mono, 0);
+    last = Math.max(last, Math.floor(ms / 1000));
+    return last;
+  };
 }
 
 /**
- * One second of the count-up.
- * @param {Clock} clock
+ * What a clock shows after `elapsed` whole seconds: the count-up shows them, the countdown
+ * what is left of its limit (never below zero).
+ * @param {number} elapsed
+ * @param {boolean} timed
+ * @param {number} [limit] the countdown's length in seconds
  * @returns {Clock}
  */
-export function tickUp(clock) {
-  return clockFromSeconds(clockSeconds(clock) + 1);
+export function clockAt(elapsed, timed, limit = COUNTDOWN_SECONDS) {
+  return clockFromSeconds(timed ? Math.max(0, limit - elapsed) : elapsed);
 }
 
 /**
- * @param {number} [limit] seconds
- * @returns {Clock} the countdown's state before its first tick (1 : 0 : 0 for an hour)
+ * A quiz's clock from its start: each reading gives what the clock shows now and whether the
+ * countdown has just run out. `expires` is true on one reading only, so the quiz is marked
+ * exactly once however late or often the readings come.
+ * @param {boolean} timed the one-hour countdown (true) or the count-up
+ * @param {TimeSource} [source]
+ * @param {number} [limit] the countdown's length in seconds
  */
-export function countDownStart(limit = COUNTDOWN_SECONDS) {
-  return clockFromSeconds(limit);
-}
-
-/**
- * One second of the countdown. `expired` is true only on the tick that reaches zero, so the
- * caller marks the quiz exactly once even if a further tick slips in before the interval stops.
- * @param {Clock} clock
- * @returns {{clock: Clock, expired: boolean}}
- */
-export function tickDown(clock) {
-  const remaining = clockSeconds(clock);
-  if (remaining <= 0) return { clock: clockFromSeconds(0), expired: false };
-  return { clock: clockFromSeconds(remaining - 1), expired: remaining === 1 };
+export function quizClock(timed, source = undefined, limit = COUNTDOWN_SECONDS) {
+  const elapsed = elapsedSince(source);
+  let reported = false;
+  return {
+    timed,
+    /** @returns {{clock: Clock, elapsed: number, expires: boolean}} */
+    read() {
+      const seconds = elapsed();
+      const expires = timed && !reported && seconds >= limit;
+      if (expires) reported = true;
+      return { clock: clockAt(seconds, timed, limit), elapsed: seconds, expires };
+    },
+  };
 }
 
 /**

@@ -1,12 +1,21 @@
-// The quiz clock on the page: one 1,000 ms interval writing the count-up or the one-hour
-// countdown into the clock element; the countdown reports its end exactly once.
-import {
-  countUpStart, countDownStart, tickUp, tickDown, clockMarkup,
-} from '../../lib/quiz-clock.js';
+// The quiz clock on the page: a 1,000 ms interval that writes the clock's real-time reading into
+// the clock element. The interval only prompts a reading: when the window is hidden or the
+// machine sleeps and timers are held back, the next reading (at the latest when the page is seen
+// again) shows the true time, and a countdown that ran out meanwhile marks the quiz then, once.
+import { quizClock, clockMarkup } from '../../lib/quiz-clock.js';
 
 /**
  * @typedef {{handle: any, timed: boolean, stop: () => void, freeze: () => string}} QuizClock
  */
+
+/** The page's clocks: the wall clock, and a monotonic one where the web view has it. */
+function pageTimeSource() {
+  const perf = globalThis.performance;
+  return {
+    now: () => Date.now(),
+    monotonic: perf && typeof perf.now === 'function' ? () => perf.now() : undefined,
+  };
+}
 
 /**
  * Starts a clock on the element.
@@ -16,36 +25,44 @@ import {
  * @returns {QuizClock}
  */
 export function startClock(counterEl, timed, onExpire = () => {}) {
-  let clock = timed ? countDownStart() : countUpStart();
+  const clock = quizClock(timed, pageTimeSource());
   let stopped = false;
-  const write = () => {
-    if (counterEl) counterEl.innerHTML = clockMarkup(clock);
+  // Until the first reading the element keeps its template text, so a quiz marked at once
+  // stores no time at all ("0 : 0 : 0").
+  let shown = false;
+  const show = (reading) => {
+    shown = true;
+    if (counterEl) counterEl.innerHTML = clockMarkup(reading.clock);
   };
-  const handle = setInterval(() => {
+  const update = () => {
     if (stopped) return;
-    if (!timed) {
-      clock = tickUp(clock);
-      write();
-      return;
-    }
-    const next = tickDown(clock);
-    clock = next.clock;
-    write();
-    if (next.expired) {
-      onExpire();
-      write();
-    }
-  }, 1000);
+    const reading = clock.read();
+    show(reading);
+    // Marking freezes the clock at this same reading.
+    if (reading.expires) onExpire();
+  };
+  const onVisible = () => {
+    if (document.visibilityState === 'visible') update();
+  };
+  const handle = setInterval(update, 1000);
+  document.addEventListener('visibilitychange', onVisible);
   return {
     handle,
     timed,
     stop() {
+      if (stopped) return;
       stopped = true;
       clearInterval(handle);
+      document.removeEventListener('visibilitychange', onVisible);
     },
-    /** Replaces the clock's markup by its text and returns that text. */
+    /**
+     * Writes the reading of this moment (not the last tick's, which a held-back timer can leave
+     * far behind), replaces the clock's markup by its text and returns that text.
+     */
     freeze() {
       if (!counterEl) return '';
+      const reading = clock.read();
+      if (shown || reading.elapsed > 0) show(reading);
       const text = counterEl.textContent;
       counterEl.textContent = text;
       return text;

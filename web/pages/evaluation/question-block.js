@@ -61,11 +61,12 @@ function reportLink(href, icon) {
   return link;
 }
 
-function reporterRow(question, user, tutor) {
+function reporterRow(question, user, tutor, fill) {
   const row = el('div', 'question-reporter');
   const label = el('b', '', _lang_switcher('an_issue'));
+  // The report quotes the question as the learner read it.
   const links = issueReportLinks(
-    { questionId: question.question_id, questionText: plainText(question.question), user, tutor },
+    { questionId: question.question_id, questionText: plainText(fill(question.question)), user, tutor },
     REPORT_SETTINGS,
   );
   row.append(
@@ -81,7 +82,8 @@ function reporterRow(question, user, tutor) {
  * @typedef {object} BlockContext
  * @property {any} user the learner profile
  * @property {any} tutor the subject record, if any
- * @property {(text: string) => string} fill placeholder filling of one text
+ * @property {() => (text: string) => string} filler makes the placeholder filling of one
+ *   question: every text of the question gets the same picks
  * @property {(name: string | null) => string} imageSrc
  * @property {boolean} imagesFirst whether the image stands before the question text
  * @property {null | {correct: boolean}} review set when the block reviews a past attempt
@@ -91,7 +93,7 @@ function reporterRow(question, user, tutor) {
  * The choices of a question, shuffled, each a radio of the group `question<i>` whose value is
  * the choice's key.
  */
-function choiceBlocks(question, index, ctx) {
+function choiceBlocks(question, index, ctx, fill) {
   const blocks = choiceKeys(question.answers).map((key) => {
     const block = el('div', 'mcq-choices');
     const label = el('label', 'qeta-choice');
@@ -100,7 +102,7 @@ function choiceBlocks(question, index, ctx) {
     radio.name = `question${index}`;
     radio.value = key;
     if (ctx.review) radio.disabled = true;
-    const text = el('div', 'qeta-choice-text', ctx.fill(question.answers[key]));
+    const text = el('div', 'qeta-choice-text', fill(question.answers[key]));
     label.append(radio, text);
     block.appendChild(label);
     return block;
@@ -108,17 +110,17 @@ function choiceBlocks(question, index, ctx) {
   return shuffle(blocks);
 }
 
-function answerBlock(question, ctx) {
+function answerBlock(question, ctx, fill) {
   const block = el('div', 'answer-display');
   block.append(
     el('span', 'qeta-ans-label text-color-red', `${_lang_switcher('ans')}:`),
-    el('div', 'qeta-ans-text', question.answers && question.answers.a != null ? String(question.answers.a) : ''),
+    el('div', 'qeta-ans-text', question.answers && question.answers.a != null ? fill(String(question.answers.a)) : ''),
   );
   if (ctx.review) {
     block.appendChild(question.img ? image(ctx.imageSrc(question.img)) : el('div', 'qeta-no-image', 'No image'));
   }
   const explanation = hasExplanation(question.explanation)
-    ? ctx.fill(`<hr>${question.explanation}`)
+    ? fill(`<hr>${question.explanation}`)
     : '';
   block.appendChild(el('div', 'qeta-explanation', explanation));
   return block;
@@ -134,16 +136,17 @@ function answerBlock(question, ctx) {
 export function questionBlock(question, index, ctx) {
   const container = el('div', 'question-container');
   if (ctx.review) container.style.background = ctx.review.correct ? '#99e79985' : '#ebb0b08f';
+  const fill = ctx.filler();
   const speak = el('i', 'f7-icons mcq-speak', 'volume_low_fill');
   const body = el('div', 'question center-block');
   body.setAttribute('data-lang', question.lang || '');
-  const text = el('div', 'qeta-question-text', ctx.fill(question.question));
+  const text = el('div', 'qeta-question-text', fill(question.question));
   const picture = question.img ? image(ctx.imageSrc(question.img)) : null;
   if (picture && ctx.imagesFirst && !ctx.review) body.append(picture, text);
   else if (picture) body.append(text, picture);
   else body.append(text);
   const answers = el('div', 'answers');
-  answers.append(...choiceBlocks(question, index, ctx), answerBlock(question, ctx));
-  container.append(speak, reporterRow(question, ctx.user, ctx.tutor), el('hr'), body, answers);
+  answers.append(...choiceBlocks(question, index, ctx, fill), answerBlock(question, ctx, fill));
+  container.append(speak, reporterRow(question, ctx.user, ctx.tutor, fill), el('hr'), body, answers);
   return container;
 }

@@ -2,7 +2,7 @@
 // hands the quiz to marking on "Mark Now" or at the end of the countdown.
 import { isTimedMode, shuffle } from '../../lib/question-selection.js';
 import { imagesBeforeText } from '../../lib/quiz-display.js';
-import { fillContentPlaceholders } from '../../lib/placeholders.js';
+import { questionFiller } from '../../lib/placeholders.js';
 import { getItem } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
@@ -34,7 +34,7 @@ export async function show_questions(questions, quizContainer, user, tutor, cate
     const ctx = {
       user: profile,
       tutor,
-      fill: (text) => fillContentPlaceholders(text, profile),
+      filler: () => questionFiller(profile),
       imageSrc: imageResolver(learner),
       imagesFirst: imagesBeforeText(questions, isTimedMode(category)),
       review: null,

@@ -4,7 +4,7 @@ import { marksheetRows } from '../../lib/score-stats.js';
 import { reviewQuestions } from '../../lib/question-selection.js';
 import { scoreListKey } from '../../lib/attempt-record.js';
 import { format_module_topic } from '../../lib/topic-label.js';
-import { fillContentPlaceholders } from '../../lib/placeholders.js';
+import { questionFiller } from '../../lib/placeholders.js';
 import { getItem } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
@@ -30,7 +30,7 @@ export function results_dom(questions, user, topic, correct, wrong, category = n
   const base = {
     user: profile,
     tutor: undefined,
-    fill: (text) => fillContentPlaceholders(text, profile),
+    filler: () => questionFiller(profile),
     imageSrc: imageResolver(record),
     imagesFirst: false,
   };

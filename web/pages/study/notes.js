@@ -2,6 +2,7 @@
 // read-aloud control.
 import { sectionSubjects, subjectRecords, readMoreLabel } from '../../lib/study-sections.js';
 import { pictureSource } from '../../lib/picture-source.js';
+import { asSentences } from '../../lib/spoken-text.js';
 import { _show_loader, _alert } from '../../ui/dialogs.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _no_content } from '../../ui/content.js';
@@ -61,14 +62,58 @@ export async function notesPageInit(event, page) {
   closeLoaderAfter(1000);
 }
 
+/** Elements that start a new piece of speech: paragraphs, headings, list items, cells. */
+const BLOCK_TAGS = new Set([
+  'ADDRESS', 'ARTICLE', 'ASIDE', 'BLOCKQUOTE', 'BR', 'CAPTION', 'DD', 'DIV', 'DL', 'DT', 'FIGCAPTION',
+  'FIGURE', 'FOOTER', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'HEADER', 'HR', 'LI', 'MAIN', 'OL', 'P',
+  'PRE', 'SECTION', 'TABLE', 'TD', 'TH', 'TR', 'UL',
+]);
+const SILENT_TAGS = new Set(['SCRIPT', 'STYLE', 'TEMPLATE']);
+
 /**
- * The text read aloud for a note card: its content's plain text without the control's icon label.
+ * The plain text of a piece of markup as separate pieces, one per block element, so that a
+ * heading and the paragraph after it are not read as one run-on sentence.
+ * @param {Node} root
+ * @returns {string[]}
+ */
+function blockTexts(root) {
+  const pieces = [];
+  let current = '';
+  const flush = () => {
+    if (current.trim()) pieces.push(current);
+    current = '';
+  };
+  const walk = (node) => {
+    for (const child of node.childNodes) {
+      if (child.nodeType === Node.TEXT_NODE) {
+        current += child.nodeValue;
+      } else if (child.nodeType === Node.ELEMENT_NODE && !SILENT_TAGS.has(child.tagName)) {
+        const block = BLOCK_TAGS.has(child.tagName);
+        if (block) flush();
+        walk(child);
+        if (block) flush();
+      }
+    }
+  };
+  walk(root);
+  flush();
+  return pieces;
+}
+
+/**
+ * The text read aloud for a note card: its topic, its subject banner (when it has no picture)
+ * and its body, as separate sentences; the control's icon label is not read.
  * @param {Element} content
  */
 export function readableText(content) {
-  const copy = /** @type {Element} */ (content.cloneNode(true));
-  for (const control of copy.querySelectorAll('.read-me')) control.remove();
-  return copy.textContent || '';
+  const title = content.querySelector('.qeta-card-title');
+  const banner = content.querySelector('.notes-non-img');
+  const body = content.querySelector('.qeta-note-text');
+  return asSentences([
+    title ? title.textContent : '',
+    banner ? banner.textContent : '',
+    ...(body ? blockTexts(body) : []),
+  ]);
 }
 
 /** A full note card: read-aloud control, title, picture or banner, rule, the note's markup. */
