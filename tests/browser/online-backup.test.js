@@ -194,3 +194,51 @@ test('offline, no backup is sent and no message shown', async () => {
   assert.deepEqual(await toastTexts(app.page), []);
   await app.page.context().setOffline(false);
 });
+
+test('a subject from a self_update reply is shown as text in the home introduction, never run', async () => {
+  const hostile = '<img src=x onerror=document.body.dataset.ran=1>';
+  const local = attemptAt({ date: T0 });
+  const fromServer = attemptAt({ date: T0 + DAY, subject: hostile, percentage: '100.00' });
+  site.server.setMode('backup_udata', 'self_update', { db: [fromServer] });
+  app = await openApp(site);
+  await seed({ uscore_status_5: [local] });
+  await startBackup('sync_scores');
+  await site.server.waitForRequests('backup_udata');
+  for (let waited = 0; (await storeValue(app.page, 'uscore_status_5')).length < 2; waited += 100) {
+    assert.ok(waited < 5000, 'the server\'s attempt was never merged into the score list');
+    await pause(100);
+  }
+
+  // Every element the page makes from here on is recorded: markup parsed anywhere shows up.
+  await app.page.addInitScript(() => {
+    globalThis.qetaMadeImages = [];
+    new MutationObserver((records) => {
+      for (const record of records) {
+        for (const node of record.addedNodes) {
+          if (node.nodeType !== 1) continue;
+          for (const img of [node, ...node.querySelectorAll('*')]) {
+            if (img.hasAttribute('onerror')) globalThis.qetaMadeImages.push(img.outerHTML);
+          }
+        }
+      }
+    }).observe(document, { childList: true, subtree: true });
+  });
+  await app.page.reload();
+  await app.page.waitForFunction(() => globalThis.qetaStartup !== undefined);
+  await app.page.evaluate(() => globalThis.qetaStartup);
+  const typing = () => app.page.evaluate(() => {
+    const node = document.querySelector('#type-writer');
+    return { text: node.textContent, busy: node.classList.contains('typing') };
+  });
+  // The typing animation runs on the page's clock: let it run until the whole line is out.
+  for (let waited = 0; ; waited += 1000) {
+    const { text, busy } = await typing();
+    if (!busy && text.includes('not very good in')) break;
+    assert.ok(waited < 60000, `the introduction was never typed out: "${text}"`);
+    await settle(app, 1000);
+  }
+  const typed = async () => (await typing()).text;
+  assert.match(await typed(), /better student in <img src=x onerror=document\.body\.dataset\.ran=1> and not very good in Biology/);
+  const seen = await app.page.evaluate(() => ({ made: globalThis.qetaMadeImages, ran: document.body.dataset.ran ?? null }));
+  assert.deepEqual(seen, { made: [], ran: null });
+});

@@ -18,6 +18,20 @@ test('placeholders take the values in order and show null when a value is missin
   assert.equal(translate('student_greeting', 'en', ['Good morning', 'Ada']), 'Good morning Ada!');
 });
 
+test("values are text: their markup is escaped, the string's own markup stays", () => {
+  const cases = [
+    ['stats_intro_test', [3, '<img src=x onerror=alert(1)>', 'A & B'], /&lt;img src=x onerror=alert\(1\)&gt;/, '<img'],
+    ['welcome', ['Ada', 'x', 'y', '+1"><script>', '5'], /href="tel:\+1&quot;&gt;&lt;script&gt;5"/, '<script>'],
+    ['err_email_exists', ["o'neil@example.org"], /<b>o&#39;neil@example\.org<\/b>/, "'"],
+  ];
+  for (const [key, values, shows, never] of cases) {
+    const text = translate(key, 'en', values);
+    assert.match(text, shows, key);
+    assert.ok(!text.includes(never), `${key} keeps no raw ${never}`);
+  }
+  assert.match(translate('stats_intro_test', 'en', [3, 'a', 'A & B']), /A &amp; B/);
+});
+
 test('welcome links the dialling code and the number written together', () => {
   const text = translate('welcome', 'en', ['Ada', 'Form 5', 'General', '+388', '655010203']);
   assert.match(text, /<a href="tel:\+388655010203">\+388655010203<\/a>/);

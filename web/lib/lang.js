@@ -1,5 +1,6 @@
 // Language choice and placeholder filling for the interface strings.
 import { STRING_ROWS } from './strings.js';
+import { escapeHtml } from './escape.js';
 
 const TABLE = new Map(STRING_ROWS.map(([key, en, fr]) => [key, { en, fr }]));
 
@@ -16,7 +17,9 @@ export function languageOf(tag) {
 
 /**
  * Fills ${a}..${e} with the given values; a value that is null or undefined shows as "null",
- * the way a template literal shows a missing argument that defaults to null.
+ * the way a template literal shows a missing argument that defaults to null. The texts are
+ * markup and the values are text (names from the learner, the server or the score lists), so
+ * every value is escaped here, once, whoever the caller.
  * @param {string} text
  * @param {ReadonlyArray<unknown>} values values for a, b, c, d, e in order
  * @returns {string}
@@ -24,7 +27,7 @@ export function languageOf(tag) {
 export function fillPlaceholders(text, values) {
   return text.replace(/\$\{([a-e])\}/g, (_, name) => {
     const value = values['abcde'.indexOf(name)];
-    return value === undefined || value === null ? 'null' : String(value);
+    return value === undefined || value === null ? 'null' : escapeHtml(value);
   });
 }
 

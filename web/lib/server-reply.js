@@ -2,7 +2,6 @@
 // each operation's fields in the order the server's answers are defined. A reply that matches
 // nothing known changes nothing.
 
-import { escapeHtml } from './escape.js';
 
 /** @param {unknown} value */
 function isRecord(value) {
@@ -95,15 +94,15 @@ export function readSignupReply(reply) {
 }
 
 /**
- * The refusal's text: the interface string it names, with its value escaped (it comes from the
- * server and lands inside markup). A key that names no string gives ''.
+ * The refusal's text: the interface string it names, with its value (the lookup escapes it: it
+ * comes from the server and lands inside markup). A key that names no string gives ''.
  * @param {{messageKey: string, value: string}} refusal
  * @param {(key: string, a?: string) => unknown} lookup the interface-string lookup
  * @returns {string}
  */
 export function refusalMessage({ messageKey, value }, lookup) {
   if (messageKey === '') return '';
-  const text = lookup(messageKey, escapeHtml(value));
+  const text = lookup(messageKey, value);
   return typeof text === 'string' ? text : '';
 }
 

@@ -8,7 +8,6 @@ import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _show_loader, _alert, show_dialog } from '../../ui/dialogs.js';
 import { show_adverts } from '../../ui/home.js';
-import { escapeHtml } from '../../lib/escape.js';
 
 /** Labels of the page: [selector, string key]. */
 const LABELS = [
@@ -59,8 +58,8 @@ export function stats_chart(dom, type, labels, data, backgroundColor = CHART_COL
 }
 
 /**
- * Writes the career orientation sentence for the best subject. Names from the content and the
- * profile are escaped before going into the sentence's markup.
+ * Writes the career orientation sentence for the best subject (the string table escapes the
+ * names it is given).
  * @param {unknown} score the score list
  * @param {Element} [root] the statistics page
  * @param {any} [learner] the learner record when the caller has just read it (it is large)
@@ -73,7 +72,7 @@ export async function _orientate_user(score, root = document, learner = undefine
   const orientation = orientationFor(score, careers, country ?? '');
   const target = root.querySelector('#orientation-verdict');
   if (!orientation || !target) return;
-  target.innerHTML = _lang_switcher(orientation.key, ...orientation.args.map((arg) => escapeHtml(arg ?? '')));
+  target.innerHTML = _lang_switcher(orientation.key, ...orientation.args.map((arg) => arg ?? ''));
 }
 
 /**

@@ -202,10 +202,7 @@ export async function submitSignup() {
  */
 export async function _user_credentials_success(profile) {
   const users = await getItem('users');
-  const text = (value) => escapeHtml(value);
-  show_dialog(
-    _lang_switcher('welcome', text(profile.name), text(profile.class_public), text(profile.system_public), text(profile.zip), text(profile.contact)),
-  );
+  show_dialog(_lang_switcher('welcome', profile.name, profile.class_public, profile.system_public, profile.zip, profile.contact));
   if (Array.isArray(users)) await _update_user(profile);
   else await _update_user(profile, 'new');
   onOnline();

@@ -81,8 +81,8 @@ export async function load_online_subjects_dom(catalogue) {
 
   for (const chip of popup.querySelectorAll(`${BOARD} .topic-id`)) {
     chip.addEventListener('click', () => {
-      const subjectName = escapeHtml(chip.getAttribute('subject-name'));
-      const className = escapeHtml(chip.getAttribute('class-name'));
+      const subjectName = chip.getAttribute('subject-name');
+      const className = chip.getAttribute('class-name');
       shell.app.dialog.confirm(_lang_switcher('subject_switch', subjectName, className), 'Qeta Subjects', () => {
         const extended = [...ids, chip.getAttribute('topic-id')];
         shell.app.popup.close(popup);

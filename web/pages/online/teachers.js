@@ -54,9 +54,9 @@ export async function subscribeToTutor(subjectName, tutorId) {
   }
   if (check.kind !== 'ask') return;
 
-  const username = escapeHtml(check.tutor.username);
-  const learnerName = escapeHtml(user.name);
-  const title = `${greetings()}, ${learnerName} !`;
+  const username = check.tutor.username;
+  const learnerName = user.name;
+  const title = `${greetings()}, ${escapeHtml(learnerName)} !`;
   shell.app.dialog.confirm(_lang_switcher('student_subscription_alert', username), title, async () => {
     _show_loading_text(_lang_switcher('teacher_subscription_processing_text', learnerName, username), 100000);
     const delivery = await sendRequest(tutorSubscriptionRequest(base_url, record._key, check.tutor.id));
