@@ -1,61 +1,48 @@
 // Score backups against a real learning server on loopback: what each backup carries, what each
 // reply leads to, and that no reply ever loses a stored attempt.
-import { test, before, after, afterEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { storeValue } from './harness.js';
 import { settle } from './steps.js';
-import { startOnlineSite, openApp, requestsFor, pause, toastTexts, attemptAt } from './online-harness.js';
+import { useOnlineSite, requestsFor, pause, toastTexts, attemptAt } from './online-harness.js';
 
 const DAY = 86400000;
 const T0 = Date.UTC(2026, 10, 2, 8, 0, 0);
 const SCHOOL = [{ school_id: '40', school_name: 'Lycée de Mirevale' }];
 
-let site;
-let app;
-before(async () => {
-  site = await startOnlineSite();
-});
-after(() => site.close());
-afterEach(async () => {
-  await app?.close();
-  app = undefined;
-  site.server.clear();
-  for (const operation of ['backup_udata', 'backup_school_mock', 'backup_country_mock', 'backup_teacher_mock']) {
-    site.server.setMode(operation, 'success');
-  }
-});
+const online = useOnlineSite();
 
 /** Stores values through the page's own store. */
 function seed(entries) {
-  return app.page.evaluate(async (pairs) => {
+  return online.app.page.evaluate(async (pairs) => {
     for (const [key, value] of pairs) await setItem(key, value);
   }, Object.entries(entries));
 }
 
 /** Starts a backup the way the score writers do: not awaited. */
 function startBackup(call, category = null) {
-  return app.page.evaluate(([name, arg]) => {
+  return online.app.page.evaluate(([name, arg]) => {
     globalThis[name](arg);
   }, [call, category]);
 }
 
 /** The f5 learner record with a school list (the class profiles carry none). */
 async function giveLearnerASchool() {
-  const record = await storeValue(app.page, 'userData');
+  const record = await storeValue(online.app.page, 'userData');
   await seed({ userData: { ...record, user: { ...record.user, school: SCHOOL } } });
 }
 
 const pairs = (request) => Object.fromEntries(request.form);
 
 test('the first attempt sends one general backup carrying it, with career= and quiz_count=', async () => {
-  app = await openApp(site);
+  const app = await online.open();
   await startBackup('sync_scores');
   await pause(300);
-  assert.equal(requestsFor(site.server, 'backup_udata').length, 0, 'no attempts, no backup');
+  assert.equal(requestsFor(online.server, 'backup_udata').length, 0, 'no attempts, no backup');
 
   await seed({ uscore_status_5: [attemptAt({ date: T0 })] });
   await startBackup('sync_scores');
-  const [request] = await site.server.waitForRequests('backup_udata');
+  const [request] = await online.server.waitForRequests('backup_udata');
   const form = pairs(request);
   assert.equal(request.method, 'POST');
   assert.equal(form._key, '5');
@@ -73,7 +60,7 @@ test('the first attempt sends one general backup carrying it, with career= and q
   await settle(app, 200);
   assert.ok((await toastTexts(app.page)).includes('Your data has been synchronised!'));
   await pause(300);
-  assert.equal(requestsFor(site.server, 'backup_udata').length, 1);
+  assert.equal(requestsFor(online.server, 'backup_udata').length, 1);
 });
 
 test('general backup replies: refusal, self_update merges without losing an attempt, bad replies change nothing', async () => {
@@ -92,14 +79,14 @@ test('general backup replies: refusal, self_update merges without losing an atte
     ['self_update with a malformed copy', 'self_update', { db: [{ subject: 'Biology' }] }, 'Your data has been synchronised!', local],
     ['self_update with a copy that is no list', 'self_update', { db: 'oops' }, 'Your data has been synchronised!', local],
   ];
-  app = await openApp(site);
+  const app = await online.open();
   for (const [name, mode, options, toast, expected] of cases) {
-    site.server.setMode('backup_udata', mode, options);
+    online.server.setMode('backup_udata', mode, options);
     await seed({ uscore_status_5: local });
     await settle(app, 4000); // earlier toasts go
-    const count = requestsFor(site.server, 'backup_udata').length;
+    const count = requestsFor(online.server, 'backup_udata').length;
     await startBackup('sync_scores');
-    await site.server.waitForRequests('backup_udata', { count: count + 1 });
+    await online.server.waitForRequests('backup_udata', { count: count + 1 });
     await pause(200);
     await settle(app, 200);
     const replyToasts = (await toastTexts(app.page)).filter((text) => text !== 'You are online!');
@@ -112,7 +99,7 @@ test('general backup replies: refusal, self_update merges without losing an atte
 });
 
 test('mock backups carry the category\'s list with class, exam, percentage and subject id', async () => {
-  app = await openApp(site);
+  const app = await online.open();
   await giveLearnerASchool();
   const exam = attemptAt({ date: T0, topic: 'Mock June 2026' });
   await seed({ u_school_mock_5: [exam], u_country_mock_5: [exam], u_teacher_mock_5: [{ ...exam, tutor_id: '31' }] });
@@ -123,7 +110,7 @@ test('mock backups carry the category\'s list with class, exam, percentage and s
   ];
   for (const [category, operation, expected] of cases) {
     await startBackup('sync_mock_scores', category);
-    const [request] = await site.server.waitForRequests(operation);
+    const [request] = await online.server.waitForRequests(operation);
     const form = pairs(request);
     assert.deepEqual(request.form.map(([name]) => name.split('[')[0]).filter((n, i, all) => all.indexOf(n) === i),
       ['_key', 'school', 'teacher', 'system', 'new_data'], category);
@@ -141,13 +128,13 @@ test('mock backups carry the category\'s list with class, exam, percentage and s
 });
 
 test('"taken" to a school mock backup says so and changes nothing', async () => {
-  site.server.setMode('backup_school_mock', 'taken');
-  app = await openApp(site);
+  online.server.setMode('backup_school_mock', 'taken');
+  const app = await online.open();
   await giveLearnerASchool();
   const list = [attemptAt({ date: T0, topic: 'Mock June 2026' })];
   await seed({ u_school_mock_5: list });
   await startBackup('sync_mock_scores', 'school-mock');
-  await site.server.waitForRequests('backup_school_mock');
+  await online.server.waitForRequests('backup_school_mock');
   await pause(200);
   await settle(app, 200);
   assert.deepEqual(await toastTexts(app.page), ['You have already taken this exam before!']);
@@ -156,15 +143,15 @@ test('"taken" to a school mock backup says so and changes nothing', async () => 
 });
 
 test('a school mock backup is not sent for a learner without a school', async () => {
-  app = await openApp(site);
+  const app = await online.open();
   await seed({ u_school_mock_5: [attemptAt({ date: T0, topic: 'Mock June 2026' })] });
   await startBackup('sync_mock_scores', 'school-mock');
   await pause(500);
-  assert.equal(requestsFor(site.server, 'backup_school_mock').length, 0);
+  assert.equal(requestsFor(online.server, 'backup_school_mock').length, 0);
 });
 
 test('a second attempt at the same school mock sends no mock backup', async (t) => {
-  app = await openApp(site);
+  const app = await online.open();
   if (!(await app.page.evaluate(() => typeof globalThis._u_mock_status === 'function'))) {
     t.skip('the mock list writer is not published yet');
     return;
@@ -174,15 +161,15 @@ test('a second attempt at the same school mock sends no mock backup', async (t) 
   const first = attemptAt({ date: T0, topic: 'Mock June 2026' });
   const second = attemptAt({ date: T0 + DAY, topic: 'Mock June 2026', percentage: '100.00' });
   await app.page.evaluate(([user, attempt]) => _u_mock_status('5', user, attempt, 'school-mock'), [record.user, first]);
-  await site.server.waitForRequests('backup_school_mock');
+  await online.server.waitForRequests('backup_school_mock');
   await app.page.evaluate(([user, attempt]) => _u_mock_status('5', user, attempt, 'school-mock'), [record.user, second]);
   await pause(800);
-  assert.equal(requestsFor(site.server, 'backup_school_mock').length, 1);
+  assert.equal(requestsFor(online.server, 'backup_school_mock').length, 1);
   assert.equal((await storeValue(app.page, 'u_school_mock_5')).length, 1);
 });
 
 test('offline, no backup is sent and no message shown', async () => {
-  app = await openApp(site);
+  const app = await online.open();
   await giveLearnerASchool();
   await seed({ uscore_status_5: [attemptAt({ date: T0 })], u_school_mock_5: [attemptAt({ date: T0, topic: 'Mock June 2026' })] });
   await app.page.context().setOffline(true);
@@ -190,7 +177,7 @@ test('offline, no backup is sent and no message shown', async () => {
   await startBackup('sync_mock_scores', 'school-mock');
   await pause(500);
   await settle(app, 500);
-  assert.equal(site.server.received.length, 0);
+  assert.equal(online.server.received.length, 0);
   assert.deepEqual(await toastTexts(app.page), []);
   await app.page.context().setOffline(false);
 });

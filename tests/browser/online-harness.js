@@ -1,5 +1,6 @@
 // Set-up of the online browser tests: a real learning server on loopback, the front end staged
 // with its address as the server setting, and the steps a learner takes in the online screens.
+import { before, after, afterEach } from 'node:test';
 import { startLearningServer } from '../support/learning-server.mjs';
 import { newProfile, stageWith, startApp, startServer } from './harness.js';
 import { settle, waitUntilReady } from './steps.js';
@@ -55,6 +56,44 @@ export async function openApp(site, { locale = 'en-US' } = {}) {
     await settle(app, 600);
   }
   return app;
+}
+
+/**
+ * The set-up every online test file shares, registered as the file's hooks: one site for the
+ * file (with a learning server unless `learningServer` is false: the shipped configuration,
+ * which names none), and after each test the learner's browser closed and the server back at
+ * its start. Call it at the top level of the test file.
+ * @param {{ learningServer?: boolean }} [options]
+ */
+export function useOnlineSite({ learningServer = true } = {}) {
+  const online = {
+    /** @type {any} the site of the file */
+    site: undefined,
+    /** @type {any} the browser of the running test, closed after it */
+    app: undefined,
+    /** The file's learning server. */
+    get server() {
+      return online.site.server;
+    },
+    /**
+     * Starts the application against the file's site (or `site`) for this test.
+     * @param {{ site?: any, locale?: string }} [options]
+     */
+    async open({ site = online.site, locale } = {}) {
+      online.app = await openApp(site, { locale });
+      return online.app;
+    },
+  };
+  before(async () => {
+    online.site = learningServer ? await startOnlineSite() : await startServer({ stage: stageWith() });
+  });
+  after(() => online.site?.close());
+  afterEach(async () => {
+    await online.app?.close();
+    online.app = undefined;
+    online.site?.server?.reset();
+  });
+  return online;
 }
 
 /** The requests of one operation the server has received so far. */

@@ -1,39 +1,28 @@
 // A learner signs up through the popup against a real learning server on loopback.
-import { test, before, after, afterEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { storeValue } from './harness.js';
 import { settle, openDialogs } from './steps.js';
 import {
-  startOnlineSite, openApp, requestsFor, pause, openSignUpFromSettings, fillSignUp, pressSignUp, switcherNames,
+  useOnlineSite, startOnlineSite, requestsFor, pause, openSignUpFromSettings, fillSignUp, pressSignUp, switcherNames,
   confirmDialog, GOOD_SIGNUP,
 } from './online-harness.js';
 
-let site;
-let app;
-before(async () => {
-  site = await startOnlineSite();
-});
-after(() => site.close());
-afterEach(async () => {
-  await app?.close();
-  app = undefined;
-  site.server.clear();
-  for (const operation of ['add_user']) site.server.setMode(operation, 'success');
-});
+const online = useOnlineSite();
 
 /** Opens the popup the way a learner without an account meets it. */
-async function openSignUp() {
+async function openSignUp(app) {
   await app.page.evaluate(() => signup_user('new-user'));
   await settle(app, 600);
 }
 
 test('signing up makes the server\'s new learner the active learner, listed in the switcher', async () => {
-  app = await openApp(site);
+  const app = await online.open();
   await openSignUpFromSettings(app);
   await fillSignUp(app, GOOD_SIGNUP);
   await pressSignUp(app);
 
-  const [request] = await site.server.waitForRequests('add_user');
+  const [request] = await online.server.waitForRequests('add_user');
   assert.deepEqual(request.form, [
     ['gender', '2'], ['name', 'Ama Mensah'], ['email', 'ama@example.org'], ['system', '1'],
     ['number', '+388655010299'], ['school', 'Lycée de Mirevale'], ['class', '7'],
@@ -55,8 +44,8 @@ test('signing up makes the server\'s new learner the active learner, listed in t
 });
 
 test('the form\'s checks, in order of precedence, send nothing', async () => {
-  app = await openApp(site);
-  await openSignUp();
+  const app = await online.open();
+  await openSignUp(app);
   const cases = [
     ['the class left on its placeholder', { ...GOOD_SIGNUP, class: { index: 0 } }, 'Please fill all the fields!'],
     ['ten digits and a bad e-mail: the number first', { number: '6550102990', email: 'ama@example', class: '7' },
@@ -72,12 +61,12 @@ test('the form\'s checks, in order of precedence, send nothing', async () => {
     await confirmDialog(app);
   }
   await pause(300);
-  assert.equal(requestsFor(site.server, 'add_user').length, 0);
+  assert.equal(requestsFor(online.server, 'add_user').length, 0);
 });
 
 test('each refusal shows the server\'s message, its value as text, and keeps the form', async () => {
-  app = await openApp(site);
-  await openSignUp();
+  const app = await online.open();
+  await openSignUp(app);
   await fillSignUp(app, GOOD_SIGNUP);
   const cases = [
     ['err_email_exists', undefined, 'This e-mail ama@example.org already exists, please contact the administration!'],
@@ -86,10 +75,10 @@ test('each refusal shows the server\'s message, its value as text, and keeps the
     ['no_such_string', 'x', ''],
   ];
   for (const [message, data, text] of cases) {
-    site.server.setMode('add_user', 'refuse', { message, data });
-    const before = requestsFor(site.server, 'add_user').length;
+    online.server.setMode('add_user', 'refuse', { message, data });
+    const before = requestsFor(online.server, 'add_user').length;
     await pressSignUp(app);
-    await site.server.waitForRequests('add_user', { count: before + 1 });
+    await online.server.waitForRequests('add_user', { count: before + 1 });
     await settle(app, 300);
     assert.deepEqual(await openDialogs(app.page), [['Login error!', text]], message);
     assert.equal(await app.page.locator('.dialog.modal-in .dialog-text i').count(), 0, 'no markup from the server');
@@ -101,25 +90,25 @@ test('each refusal shows the server\'s message, its value as text, and keeps the
 });
 
 test('one request at a time: a second press while the first is unanswered sends nothing', async () => {
-  site.server.setMode('add_user', 'hang');
-  app = await openApp(site);
-  await openSignUp();
-  await openSignUp(); // opening the popup again arms nothing twice
+  online.server.setMode('add_user', 'hang');
+  const app = await online.open();
+  await openSignUp(app);
+  await openSignUp(app); // opening the popup again arms nothing twice
   await fillSignUp(app, GOOD_SIGNUP);
   await pressSignUp(app);
   await pressSignUp(app);
-  await site.server.waitForRequests('add_user');
+  await online.server.waitForRequests('add_user');
   await pause(500);
-  assert.equal(requestsFor(site.server, 'add_user').length, 1);
+  assert.equal(requestsFor(online.server, 'add_user').length, 1);
 });
 
 test('a reply that is not JSON changes nothing and shows nothing', async () => {
-  site.server.setMode('add_user', 'non-json');
-  app = await openApp(site);
-  await openSignUp();
+  online.server.setMode('add_user', 'non-json');
+  const app = await online.open();
+  await openSignUp(app);
   await fillSignUp(app, GOOD_SIGNUP);
   await pressSignUp(app);
-  await site.server.waitForRequests('add_user');
+  await online.server.waitForRequests('add_user');
   await settle(app, 1000);
   assert.deepEqual(await openDialogs(app.page), []);
   assert.equal((await storeValue(app.page, 'userData'))._key, '5');
@@ -127,25 +116,25 @@ test('a reply that is not JSON changes nothing and shows nothing', async () => {
 });
 
 test('offline, pressing Sign Up sends nothing and shows no message', async () => {
-  app = await openApp(site);
-  await openSignUp();
+  const app = await online.open();
+  await openSignUp(app);
   await fillSignUp(app, GOOD_SIGNUP);
   await app.page.context().setOffline(true);
   await pressSignUp(app);
   await pause(500);
   await settle(app, 500);
-  assert.equal(requestsFor(site.server, 'add_user').length, 0);
+  assert.equal(requestsFor(online.server, 'add_user').length, 0);
   assert.deepEqual(await openDialogs(app.page), []);
   await app.page.context().setOffline(false);
 });
 
 test('a learner name holding markup is shown as those characters', async () => {
   const name = '<img src=x onerror="document.title=1"><b>Ama</b>';
-  app = await openApp(site);
+  const app = await online.open();
   await openSignUpFromSettings(app);
   await fillSignUp(app, { ...GOOD_SIGNUP, name });
   await pressSignUp(app);
-  await site.server.waitForRequests('add_user');
+  await online.server.waitForRequests('add_user');
   await settle(app, 1500);
 
   const welcome = await app.page.textContent('.dialog.modal-in .dialog-title');
@@ -159,8 +148,8 @@ test('a learner name holding markup is shown as those characters', async () => {
 test('a network failure gives the standard report and keeps the popup open', async () => {
   const closed = await startOnlineSite({ closed: true });
   try {
-    app = await openApp(closed);
-    await openSignUp();
+    const app = await online.open({ site: closed });
+    await openSignUp(app);
     await fillSignUp(app, GOOD_SIGNUP);
     await pressSignUp(app);
     await settle(app, 1000);
@@ -170,8 +159,8 @@ test('a network failure gives the standard report and keeps the popup open', asy
     assert.equal(await app.page.locator('.popup-login.modal-in').count(), 1);
     assert.equal((await storeValue(app.page, 'userData'))._key, '5');
   } finally {
-    await app?.close();
-    app = undefined;
+    await online.app?.close();
+    online.app = undefined;
     await closed.close();
   }
 });

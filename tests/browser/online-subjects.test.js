@@ -1,23 +1,11 @@
 // The subjects page and the server's subject catalogue, against a real learning server on loopback.
-import { test, before, after, afterEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { storeValue } from './harness.js';
 import { settle, openDialogs, openTile, waitUntilReady } from './steps.js';
-import { startOnlineSite, openApp, requestsFor, pause, confirmDialog } from './online-harness.js';
+import { useOnlineSite, requestsFor, pause, confirmDialog } from './online-harness.js';
 
-let site;
-let app;
-before(async () => {
-  site = await startOnlineSite();
-});
-after(() => site.close());
-afterEach(async () => {
-  await app?.close();
-  app = undefined;
-  site.server.clear();
-  site.server.setMode('load_all_online_subjects_by_eduSystem', 'success');
-  site.server.setMode('update_user_subjects', 'success');
-});
+const online = useOnlineSite();
 
 /** What the catalogue popup shows: each list's items as [name text, chips]. */
 function catalogueBoard(page) {
@@ -32,20 +20,20 @@ function catalogueBoard(page) {
   });
 }
 
-async function loadMoreSubjects() {
+async function loadMoreSubjects(app) {
   await app.page.click('.page-current #load-more-subjects');
   await settle(app, 800);
 }
 
 test('the learner\'s subjects, the catalogue split by them, and asking for a subject of a class', async () => {
-  app = await openApp(site);
+  const app = await online.open();
   await openTile(app, 'home-subjects');
   const chips = await app.page.$$eval('.page-current .user-subject-container.chip', (els) =>
     els.map((el) => [el.getAttribute('data-subject-id'), el.textContent.trim()]));
   assert.deepEqual(chips, [['11', 'Biology'], ['12', 'Chemistry'], ['13', 'Physics']]);
 
-  await loadMoreSubjects();
-  const [query] = await site.server.waitForRequests('load_all_online_subjects_by_eduSystem');
+  await loadMoreSubjects(app);
+  const [query] = await online.server.waitForRequests('load_all_online_subjects_by_eduSystem');
   assert.deepEqual(query.query, { id: '5', system: '1' });
   await settle(app, 600);
   assert.deepEqual(await catalogueBoard(app.page), {
@@ -63,7 +51,7 @@ test('the learner\'s subjects, the catalogue split by them, and asking for a sub
     ['Qeta Subjects', 'Are you sure you want to add this subject Accounting, Upper Sixth to your subject list?. '],
   ]);
   await confirmDialog(app);
-  const [update] = await site.server.waitForRequests('update_user_subjects');
+  const [update] = await online.server.waitForRequests('update_user_subjects');
   assert.deepEqual(update.query, { subjects: '["11","12","13","27-7"]', system: '1', user_id: '5' });
   await settle(app, 1500);
   assert.equal(await app.page.locator('.popup-subjects.modal-in').count(), 0);
@@ -74,15 +62,15 @@ test('the learner\'s subjects, the catalogue split by them, and asking for a sub
 });
 
 test('server names holding markup show as text', async () => {
-  site.server.setMode('load_all_online_subjects_by_eduSystem', 'success', {
+  online.server.setMode('load_all_online_subjects_by_eduSystem', 'success', {
     catalogue: [
       { subject: { id: '11', name: '<b>Biology</b>' }, topic: [] },
       { subject: { id: '40', name: '<img src=x onerror="document.title=1">Art' }, topic: [{ class_name: '<i>Form 5</i>', topic_subj: '<u>Art</u>', topic_class: '5' }] },
     ],
   });
-  app = await openApp(site);
+  const app = await online.open();
   await openTile(app, 'home-subjects');
-  await loadMoreSubjects();
+  await loadMoreSubjects(app);
   await settle(app, 600);
   assert.deepEqual(await catalogueBoard(app.page), {
     absent: [['<img src=x onerror="document.title=1">Art', [['<i>Form 5</i>', '40-5']]]],
@@ -97,13 +85,13 @@ test('server names holding markup show as text', async () => {
 });
 
 test('a refused or unreadable catalogue, or being offline, opens nothing', async () => {
-  app = await openApp(site);
+  const app = await online.open();
   await openTile(app, 'home-subjects');
   for (const mode of ['refuse', 'non-json']) {
-    site.server.setMode('load_all_online_subjects_by_eduSystem', mode);
-    const count = requestsFor(site.server, 'load_all_online_subjects_by_eduSystem').length;
-    await loadMoreSubjects();
-    await site.server.waitForRequests('load_all_online_subjects_by_eduSystem', { count: count + 1 });
+    online.server.setMode('load_all_online_subjects_by_eduSystem', mode);
+    const count = requestsFor(online.server, 'load_all_online_subjects_by_eduSystem').length;
+    await loadMoreSubjects(app);
+    await online.server.waitForRequests('load_all_online_subjects_by_eduSystem', { count: count + 1 });
     await settle(app, 600);
     assert.equal(await catalogueBoard(app.page), null, mode);
     assert.deepEqual(await openDialogs(app.page), [], mode);
@@ -111,11 +99,11 @@ test('a refused or unreadable catalogue, or being offline, opens nothing', async
   }
 
   await app.page.context().setOffline(true);
-  await loadMoreSubjects();
+  await loadMoreSubjects(app);
   await pause(300);
   assert.deepEqual(await openDialogs(app.page), [
     ['Internet connection error!', 'You are offline! Sorry, this functionality requires you to be connected to the internet.'],
   ]);
-  assert.equal(requestsFor(site.server, 'load_all_online_subjects_by_eduSystem').length, 2);
+  assert.equal(requestsFor(online.server, 'load_all_online_subjects_by_eduSystem').length, 2);
   await app.page.context().setOffline(false);
 });

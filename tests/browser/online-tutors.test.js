@@ -1,9 +1,9 @@
 // The tutors page and subscribing to a tutor, against a real learning server on loopback.
-import { test, before, after, afterEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { storeValue } from './harness.js';
 import { settle, openDialogs, openTile, waitUntilReady } from './steps.js';
-import { startOnlineSite, openApp, requestsFor, pause, confirmDialog } from './online-harness.js';
+import { useOnlineSite, requestsFor, pause, confirmDialog } from './online-harness.js';
 
 // Biology (11): Ngozi free, Kofi already teaching learner 5. Physics (13): the learner is
 // subscribed to Tunde. Music is not one of the learner's subjects.
@@ -19,22 +19,11 @@ const TUTORS = {
   Music: [{ id: '40', username: 'Lena', teachers_students: null }],
 };
 
-let site;
-let app;
-before(async () => {
-  site = await startOnlineSite();
-});
-after(() => site.close());
-afterEach(async () => {
-  await app?.close();
-  app = undefined;
-  site.server.clear();
-  site.server.setMode('teacher_subscription', 'success');
-});
+const online = useOnlineSite();
 
 /** The f5 learner with a tutors section and a Physics subscription, then the tutors page. */
 async function openTutorsPage() {
-  app = await openApp(site);
+  const app = await online.open();
   const record = await storeValue(app.page, 'userData');
   await app.page.evaluate((value) => setItem('userData', value), {
     ...record,
@@ -43,6 +32,7 @@ async function openTutorsPage() {
   });
   await openTile(app, 'home-teacher');
   await waitUntilReady(app);
+  return app;
 }
 
 /** The badges as [subject, title text, colour]. */
@@ -55,7 +45,7 @@ function badges(page) {
 }
 
 /** Opens a subject's fold and clicks a tutor's badge. */
-async function clickTutor(subject, tutorId) {
+async function clickTutor(app, subject, tutorId) {
   const item = app.page.locator('.page-current .accordion-item', { has: app.page.locator('.subject', { hasText: subject }) });
   if (!(await item.evaluate((el) => el.classList.contains('accordion-item-opened')))) {
     await item.locator('.item-link').click();
@@ -66,7 +56,7 @@ async function clickTutor(subject, tutorId) {
 }
 
 test('the tutors of each subject, the learner\'s own tutor in green, names as text', async () => {
-  await openTutorsPage();
+  const app = await openTutorsPage();
   assert.equal(await app.page.textContent('.page-current .module-name'), 'ONLINE TUTORS');
   assert.deepEqual(await badges(app.page), [
     ['Biology', 'Tr. Ngozi', 'grey'],
@@ -79,15 +69,15 @@ test('the tutors of each subject, the learner\'s own tutor in green, names as te
 });
 
 test('subscribing to a tutor: confirmation, the request, then the learner reset', async () => {
-  await openTutorsPage();
-  await clickTutor('Biology', '31');
+  const app = await openTutorsPage();
+  await clickTutor(app, 'Biology', '31');
   const [dialog] = await openDialogs(app.page);
   assert.deepEqual(dialog, [
     'Good morning, Form 5 !',
     'You will be tutored by Tr. Ngozi. You will not be able to change tutors till the end of the school year.If you will prefer another tutor, please kindly ask them to contact us.',
   ]);
   await confirmDialog(app);
-  const [request] = await site.server.waitForRequests('teacher_subscription');
+  const [request] = await online.server.waitForRequests('teacher_subscription');
   assert.deepEqual(request.segments, ['5', '31']);
   assert.equal(request.method, 'GET');
   await settle(app, 1000);
@@ -96,33 +86,33 @@ test('subscribing to a tutor: confirmation, the request, then the learner reset'
 });
 
 test('already subscribed: a tutor who teaches the learner, or any tutor of a subscribed subject', async () => {
-  await openTutorsPage();
+  const app = await openTutorsPage();
   for (const [subject, id] of [['Biology', '32'], ['Physics', '33'], ['Physics', '34']]) {
-    await clickTutor(subject, id);
+    await clickTutor(app, subject, id);
     assert.deepEqual(await openDialogs(app.page), [['You are already subscribed to this subject.', '']], `${subject} ${id}`);
     await settle(app, 4500); // the dialog closes by itself
     assert.deepEqual(await openDialogs(app.page), []);
   }
-  await clickTutor('Music', '40');
+  await clickTutor(app, 'Music', '40');
   assert.deepEqual(await openDialogs(app.page), [], 'a subject the learner does not follow: nothing');
   await pause(300);
-  assert.equal(requestsFor(site.server, 'teacher_subscription').length, 0);
+  assert.equal(requestsFor(online.server, 'teacher_subscription').length, 0);
 });
 
 test('offline on a badge: the offline alert and no request', async () => {
-  await openTutorsPage();
+  const app = await openTutorsPage();
   await app.page.context().setOffline(true);
-  await clickTutor('Biology', '31');
+  await clickTutor(app, 'Biology', '31');
   assert.deepEqual(await openDialogs(app.page), [
     ['Internet connection error!', 'You are offline! Sorry, this functionality requires you to be connected to the internet.'],
   ]);
   await pause(300);
-  assert.equal(requestsFor(site.server, 'teacher_subscription').length, 0);
+  assert.equal(requestsFor(online.server, 'teacher_subscription').length, 0);
   await app.page.context().setOffline(false);
 });
 
 test('offline on entering the page: the offline alert, whose OK leaves the page', async () => {
-  app = await openApp(site);
+  const app = await online.open();
   await app.page.context().setOffline(true);
   await openTile(app, 'home-teacher');
   assert.deepEqual(await openDialogs(app.page), [

@@ -278,6 +278,12 @@ export async function startLearningServer({ basePath = '/DESKTOP/SERVER/api_v3/'
     preflights.length = 0;
   }
 
+  /** Back to the start between tests: nothing received, every operation answering normally. */
+  function reset() {
+    clear();
+    for (const operation of OPERATIONS) setMode(operation, 'success');
+  }
+
   return {
     url: `http://127.0.0.1:${boundPort}${basePath}`,
     port: boundPort,
@@ -286,6 +292,7 @@ export async function startLearningServer({ basePath = '/DESKTOP/SERVER/api_v3/'
     setMode,
     waitForRequests,
     clear,
+    reset,
     close,
   };
 }
