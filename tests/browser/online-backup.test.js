@@ -186,11 +186,11 @@ test('a subject from a self_update reply is shown as text in the home introducti
   const hostile = '<img src=x onerror=document.body.dataset.ran=1>';
   const local = attemptAt({ date: T0 });
   const fromServer = attemptAt({ date: T0 + DAY, subject: hostile, percentage: '100.00' });
-  site.server.setMode('backup_udata', 'self_update', { db: [fromServer] });
-  app = await openApp(site);
+  online.server.setMode('backup_udata', 'self_update', { db: [fromServer] });
+  const app = await online.open();
   await seed({ uscore_status_5: [local] });
   await startBackup('sync_scores');
-  await site.server.waitForRequests('backup_udata');
+  await online.server.waitForRequests('backup_udata');
   for (let waited = 0; (await storeValue(app.page, 'uscore_status_5')).length < 2; waited += 100) {
     assert.ok(waited < 5000, 'the server\'s attempt was never merged into the score list');
     await pause(100);
