@@ -1,7 +1,8 @@
 // Entry of the page logic: creates the application and the main view, publishes the functions
 // the pages, the console and the host call as globals, runs the start-up once and binds the
 // page handlers.
-import { qeta, base_url } from './lib/config.js';
+import { qeta } from './lib/config.js';
+import { learningServerBase } from './ui/server-setting.js';
 import { createApp } from './app.js';
 import { shell } from './ui/shell.js';
 import { getItem, setItem, load_param, backup_user_data, qetaStoreIdle } from './ui/store.js';
@@ -53,7 +54,7 @@ const $$ = globalThis.Dom7;
 Object.assign(shell, { app, mainView, $$ });
 
 Object.assign(globalThis, {
-  app, mainView, $$, qeta, base_url,
+  app, mainView, $$, qeta,
   init, getItem, setItem, load_param, backup_user_data, _update_user, qetaStoreIdle,
   _lang_switcher, _translate_home_page,
   _show_loader, _close, _toast, show_dialog, close_dialog, _show_loading_text, _preloader,
@@ -66,6 +67,8 @@ Object.assign(globalThis, {
   get_img, customiseData, get_subject_details, _no_content, load_DOM,
   qetaLibraryStatus: libraryStatus,
 }, EVALUATION_GLOBALS, STUDY_GLOBALS, ONLINE_GLOBALS);
+// The address in use, read afresh: the settings page can change it while the program runs.
+Object.defineProperty(globalThis, 'base_url', { get: learningServerBase, enumerable: true, configurable: true });
 
 bindPullToRefresh();
 /** Settles when the start-up sequence has run to its end (or stopped early). */

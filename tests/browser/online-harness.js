@@ -29,10 +29,11 @@ export async function startOnlineSite({ closed = false } = {}) {
  * Starts the application on a fresh profile against the site and waits until it is ready,
  * with the notices sheet closed.
  * @param {{ url: string }} site
- * @param {{ locale?: string }} [options]
+ * @param {{ locale?: string, profile?: { dir: string, locale: string } }} [options] a profile of an
+ *   earlier run starts the application again on its stored data
  */
-export async function openApp(site, { locale = 'en-US' } = {}) {
-  const app = await startApp(site.url, newProfile({ locale }));
+export async function openApp(site, { locale = 'en-US', profile = newProfile({ locale }) } = {}) {
+  const app = await startApp(site.url, profile);
   if (site.server) {
     // The shared start-up answers the page's requests from the test process (for the bundle
     // tool's sake), which also keeps Chromium's local-network checks from refusing the page's

@@ -1,13 +1,55 @@
-// The settings page: current learner card, learner switcher and "Update Information".
+// The settings page: current learner card, learner switcher, "Update Information" and the
+// learning server's address.
 import { getItem } from '../ui/store.js';
 import { _lang_switcher } from '../ui/lang.js';
-import { _show_loader, _close } from '../ui/dialogs.js';
+import { _show_loader, _close, _alert, _toast } from '../ui/dialogs.js';
 import { show_adverts } from '../ui/home.js';
 import { _network_status, _reset } from '../ui/connectivity.js';
 import { _display_qeta_users_fab, _display_user_in_settings } from '../ui/learners.js';
+import { serverAddressSetting, storeServerAddress } from '../ui/server-setting.js';
+import { REFUSAL_STRINGS } from '../lib/server-address.js';
+import { escapeHtml } from '../lib/escape.js';
 
 function setHtml(page, selector, key) {
   for (const el of page.querySelectorAll(selector)) el.innerHTML = _lang_switcher(key) ?? '';
+}
+
+/**
+ * Stores the typed server address when it passes the check (every online feature uses it from
+ * the next request on), or says why it is refused and keeps the one in use.
+ * @param {HTMLInputElement} input
+ */
+function saveServerAddress(input) {
+  const result = storeServerAddress(input.value);
+  if (!result.ok) {
+    _alert(_lang_switcher(REFUSAL_STRINGS[result.reason]), _lang_switcher('server_err_title'));
+    return;
+  }
+  input.value = result.address;
+  _toast(result.address ? _lang_switcher('server_saved', escapeHtml(result.address)) : _lang_switcher('server_none'), 3000);
+}
+
+/** Fills the server address field with the address in use and arms its Save button and Enter. */
+function armServerSetting(page) {
+  setHtml(page, '.server-setting', 'server_setting');
+  setHtml(page, '.server-setting-hint', 'server_setting_hint');
+  setHtml(page, '#qeta-server-save', 'server_save');
+  const input = /** @type {HTMLInputElement | null} */ (page.querySelector('#qeta-server-url'));
+  const save = page.querySelector('#qeta-server-save');
+  if (!input || !save) return;
+  input.value = serverAddressSetting();
+  save.addEventListener('click', (clickEvent) => {
+    clickEvent.preventDefault();
+    saveServerAddress(input);
+  });
+  input.addEventListener('keydown', (keyEvent) => {
+    if (keyEvent.key !== 'Enter') return;
+    keyEvent.preventDefault();
+    // The refusal alert answers Enter on the document as its OK: this same key press must not
+    // reach it and close the alert as it opens.
+    keyEvent.stopPropagation();
+    saveServerAddress(input);
+  });
 }
 
 /**
@@ -19,6 +61,7 @@ export async function settingsPageInit(event, pageData) {
   setHtml(document, '.settings-page .module-name', 'settings_page');
   setHtml(page, '.current-user', 'current_user');
   setHtml(page, '.resources', 'resources');
+  armServerSetting(page);
   _show_loader();
   show_adverts();
   const [record, users] = await Promise.all([getItem('userData'), getItem('users')]);

@@ -1,7 +1,7 @@
 // Score backups to the learning server, started by the score writers after each stored attempt.
 // Fire-and-forget: every failure is absorbed silently. The only local change a backup can make
 // is a "self_update" merge, which adds the server's missing attempts and never drops one.
-import { base_url } from '../lib/config.js';
+import { learningServerBase } from './server-setting.js';
 import { generalBackupPayload, mockBackupPayload } from '../lib/backup-payload.js';
 import { generalBackupRequest, mockBackupRequest } from '../lib/server-operations.js';
 import { parseReply, readGeneralBackupReply, readMockBackupReply } from '../lib/server-reply.js';
@@ -65,7 +65,7 @@ export async function sync_scores() {
   const payload = generalBackupPayload({ key, user: record.user, quiz, career, quizCount });
   if (!payload) return;
   if (!_network_status()) return;
-  const outcome = await post(generalBackupRequest(base_url, payload), readGeneralBackupReply);
+  const outcome = await post(generalBackupRequest(learningServerBase(), payload), readGeneralBackupReply);
   acknowledge(outcome);
   if (outcome && outcome.selfUpdate) await mergeInto(scoreListKey(key), outcome.db, mergeScoreList);
 }
@@ -88,7 +88,7 @@ export async function sync_mock_scores(category) {
   const payload = mockBackupPayload({ category, key, user: record.user, subjects, list });
   if (!payload) return;
   if (!_network_status()) return;
-  const outcome = await post(mockBackupRequest(base_url, category, payload), readMockBackupReply);
+  const outcome = await post(mockBackupRequest(learningServerBase(), category, payload), readMockBackupReply);
   acknowledge(outcome);
   if (outcome && outcome.selfUpdate) await mergeInto(storeKey, outcome.db, mergeMockList);
 }

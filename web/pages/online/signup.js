@@ -1,5 +1,5 @@
 // The sign-up popup's form: its choices, its checks, the request and what a reply leads to.
-import { base_url } from '../../lib/config.js';
+import { learningServerBase } from '../../ui/server-setting.js';
 import { escapeHtml } from '../../lib/escape.js';
 import { signupFailure, validateEmail, _unumber } from '../../lib/signup-checks.js';
 import { signupChoices } from '../../lib/signup-choices.js';
@@ -173,7 +173,7 @@ export async function submitSignup() {
   if (!_network_status()) return;
 
   requestInFlight = true;
-  const delivery = sendRequest(signupRequest(base_url, fields));
+  const delivery = sendRequest(signupRequest(learningServerBase(), fields));
   _close();
   let result;
   try {

@@ -1,7 +1,7 @@
 // The subjects page: the learner's subjects as chips, the server's catalogue in a popup, and
 // asking the server to add a subject of a class. The local learner record is never changed
 // here; a successful request runs the learner reset.
-import { base_url } from '../../lib/config.js';
+import { learningServerBase } from '../../ui/server-setting.js';
 import { escapeHtml } from '../../lib/escape.js';
 import { jsonQuery, withQuery } from '../../lib/wire-format.js';
 import { OPERATION_PATHS, serverAddress } from '../../lib/server-operations.js';
@@ -41,7 +41,7 @@ export function display_user_subjects(subjects, template, placeholder) {
  * @param {{_key: unknown, user: Record<string, any>}} record
  */
 export function catalogueAddress(record) {
-  const url = serverAddress(base_url, OPERATION_PATHS.load_all_online_subjects_by_eduSystem);
+  const url = serverAddress(learningServerBase(), OPERATION_PATHS.load_all_online_subjects_by_eduSystem);
   return url && withQuery(url, { id: record._key, system: record.user.system });
 }
 
@@ -86,7 +86,7 @@ export async function load_online_subjects_dom(catalogue) {
       shell.app.dialog.confirm(_lang_switcher('subject_switch', subjectName, className), 'Qeta Subjects', () => {
         const extended = [...ids, chip.getAttribute('topic-id')];
         shell.app.popup.close(popup);
-        updateUserSubjects(serverAddress(base_url, OPERATION_PATHS.update_user_subjects), {
+        updateUserSubjects(serverAddress(learningServerBase(), OPERATION_PATHS.update_user_subjects), {
           subjects: JSON.stringify(extended),
           system: record.user.system,
           user_id: record._key,

@@ -1,6 +1,6 @@
 // The tutors page: the tutors of each subject as badges (green for the learner's own tutor) and
 // subscribing to one tutor per subject through the learning server.
-import { base_url } from '../../lib/config.js';
+import { learningServerBase } from '../../ui/server-setting.js';
 import { escapeHtml } from '../../lib/escape.js';
 import { tutorSubscriptionRequest } from '../../lib/server-operations.js';
 import { isDone } from '../../lib/server-reply.js';
@@ -59,7 +59,7 @@ export async function subscribeToTutor(subjectName, tutorId) {
   const title = `${greetings()}, ${escapeHtml(learnerName)} !`;
   shell.app.dialog.confirm(_lang_switcher('student_subscription_alert', username), title, async () => {
     _show_loading_text(_lang_switcher('teacher_subscription_processing_text', learnerName, username), 100000);
-    const delivery = await sendRequest(tutorSubscriptionRequest(base_url, record._key, check.tutor.id));
+    const delivery = await sendRequest(tutorSubscriptionRequest(learningServerBase(), record._key, check.tutor.id));
     if (delivery.ok && typeof delivery.body === 'object' && delivery.body !== null && isDone(delivery.body)) {
       _reset();
       setTimeout(close_dialog, 2000);
