@@ -95,7 +95,7 @@ test('a refused address is not stored; a saved one carries the next backup to th
   }
 });
 
-test('the refusal is worded in French for a French web view, and Enter saves like the button', async () => {
+test('in French: the refusal and the toast of the saved address; Enter saves like the button', async () => {
   const app = await openApp(site, { profile: newProfile({ locale: 'fr-FR' }) });
   try {
     await openTile(app, 'home-settings', 'settings-page');
@@ -106,6 +106,15 @@ test('the refusal is worded in French for a French web view, and Enter saves lik
     assert.deepEqual(await openDialogs(app.page),
       [["Serveur d'apprentissage", "L'adresse doit commencer par http:// ou https://."]]);
     assert.equal(await app.page.evaluate(() => localStorage.getItem('serverUrl')), null);
+    await closeAlert(app);
+
+    // The saved address is shown as the characters typed.
+    await app.page.fill('#qeta-server-url', 'http://ecole.example/a&b<i>');
+    await app.page.press('#qeta-server-url', 'Enter');
+    await settle(app, 400);
+    assert.deepEqual(await openDialogs(app.page), []);
+    assert.ok((await toastTexts(app.page)).includes("Serveur d'apprentissage enregistré : http://ecole.example/a&b<i>"));
+    assert.equal(await app.page.evaluate(() => localStorage.getItem('serverUrl')), 'http://ecole.example/a&b<i>');
   } finally {
     await app.close();
   }

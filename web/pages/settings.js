@@ -8,7 +8,6 @@ import { _network_status, _reset } from '../ui/connectivity.js';
 import { _display_qeta_users_fab, _display_user_in_settings } from '../ui/learners.js';
 import { serverAddressSetting, storeServerAddress } from '../ui/server-setting.js';
 import { REFUSAL_STRINGS } from '../lib/server-address.js';
-import { escapeHtml } from '../lib/escape.js';
 
 function setHtml(page, selector, key) {
   for (const el of page.querySelectorAll(selector)) el.innerHTML = _lang_switcher(key) ?? '';
@@ -26,7 +25,7 @@ function saveServerAddress(input) {
     return;
   }
   input.value = result.address;
-  _toast(result.address ? _lang_switcher('server_saved', escapeHtml(result.address)) : _lang_switcher('server_none'), 3000);
+  _toast(result.address ? _lang_switcher('server_saved', result.address) : _lang_switcher('server_none'), 3000);
 }
 
 /** Fills the server address field with the address in use and arms its Save button and Enter. */
