@@ -67,7 +67,7 @@ export async function init() {
   _load_user(recordRead);
   // The layout already wrote the active entry refreshed; with no layout, refresh it now.
   if (!layout) backup_user_data();
-  else layout.written.then((started) => contentStore.mark(started));
+  else layout.written.then((result) => contentStore.mark(result));
   setTimeout(() => {
     _close();
     // Read by the program tests and the start-up benchmark: epoch milliseconds of the home page

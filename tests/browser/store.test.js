@@ -1,8 +1,8 @@
 // The store over the web view's real IndexedDB: profile-list side effects, appends, refresh.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, newProfile, startApp } from './harness.js';
-import { settle } from './steps.js';
+import { startServer, newProfile, startApp, storeValue } from './harness.js';
+import { settle, homeScreen, contentProfiles } from './steps.js';
 
 let server;
 let app;
@@ -94,4 +94,73 @@ test('reads are copies: changing a read value or a stored object changes nothing
     return [await getItem('copy_check'), await getItem('never_written'), await setItem('undef_check', undefined), await getItem('undef_check')];
   });
   assert.deepEqual(seen, [{ list: [1] }, null, null, null]);
+});
+
+test('after a start whose writes of the profile list and learner record fail, the next start lays out everything', async () => {
+  const profile = newProfile();
+  const first = await startApp(server.url, profile);
+  const students = await contentProfiles(first.page);
+  let failed;
+  try {
+    // From the next load on, the store refuses the first write of each of the two start keys.
+    await first.page.addInitScript(() => {
+      let store;
+      const refused = new Set();
+      globalThis.qetaRefusedWrites = [];
+      function setItem(key, ...rest) {
+        if ((key === 'users' || key === 'userData') && !refused.has(key)) {
+          refused.add(key);
+          globalThis.qetaRefusedWrites.push(key);
+          return Promise.reject(new Error(`refused write of ${key}`));
+        }
+        return store.setItem(key, ...rest);
+      }
+      // localForage copies its driver's methods onto itself once ready, so the page is handed
+      // a view of it rather than a patched copy.
+      const view = new Proxy({}, {
+        get: (target, name) => {
+          if (name === 'setItem') return setItem;
+          const value = store[name];
+          return typeof value === 'function' ? value.bind(store) : value;
+        },
+      });
+      Object.defineProperty(globalThis, 'localforage', {
+        configurable: true,
+        get: () => (store ? view : undefined),
+        set(value) {
+          store = value;
+        },
+      });
+    });
+    // Working as Form 3 with a changed profile list: the next start must write both again.
+    await first.page.evaluate(async (f3) => {
+      await setItem('userData', f3);
+      await setItem('users', [f3]);
+      await qetaStoreIdle();
+    }, students.f3);
+    await first.page.reload();
+    await first.page.waitForFunction(() => globalThis.qetaStartup !== undefined);
+    await first.page.evaluate(() => globalThis.qetaStartup);
+    await settle(first, 1000);
+    failed = await first.page.evaluate(async () => ({
+      refused: globalThis.qetaRefusedWrites.sort(),
+      stored: [await getItem('users'), await getItem('userData')],
+    }));
+  } finally {
+    await first.close();
+  }
+  assert.deepEqual(failed.refused, ['userData', 'users']);
+  assert.deepEqual(failed.stored.map((value) => value._key ?? value.map((u) => u._key)), [['3'], '3'], 'the failed start left Form 3');
+
+  const second = await startApp(server.url, profile);
+  try {
+    assert.deepEqual((await storeValue(second.page, 'users')).map((u) => u._key), ['3', '5', '7']);
+    assert.deepEqual(await storeValue(second.page, 'userData'), students.f5);
+    const home = await homeScreen(second.page);
+    assert.equal(home.banner, `Qeta Zudadir: ${students.f5.user.name}`);
+    assert.equal(home.signUpOpen, false);
+    assert.equal(home.notices.length, 2);
+  } finally {
+    await second.close();
+  }
 });

@@ -206,6 +206,26 @@ test('the start marker vouches for the parts a start would write, until somethin
     assert.deepEqual(await start(backend).then((r) => r.parts), { users: false, record: true });
   });
 
+  const failures = [
+    ['the profile list cannot be written', ['set:users'], { users: true, record: false }],
+    ['the learner record cannot be written', ['set:userData'], { users: false, record: true }],
+    ['neither can be written', ['set:users', 'set:userData'], { users: true, record: true }],
+    ['the active learner\'s scores cannot be read', ['get:uscore_status_5'], { users: true, record: false }],
+  ];
+  for (const [name, failing, rewrites] of failures) {
+    await t.test(`after a start where ${name}, the next start writes it again`, async () => {
+      const failOn = new Set(failing);
+      const backend = memoryBackend({ failOn });
+      backend.data.set('uscore_status_5', [{ subject: 'Biology' }]);
+      await start(backend);
+      failOn.clear();
+      assert.deepEqual((await start(backend)).parts, rewrites);
+      assert.deepEqual(backend.data.get('userData'), f5);
+      assert.deepEqual(backend.data.get('users'), [f3, { ...f5, career: null, quiz: [{ subject: 'Biology' }] }]);
+      assert.deepEqual((await start(backend)).parts, { users: false, record: false }, 'vouched for once written');
+    });
+  }
+
   await t.test('without a fingerprint every start writes everything', async () => {
     const backend = memoryBackend();
     await start(backend, '');

@@ -16,7 +16,7 @@ import { _reset } from './connectivity.js';
  * Parts the store still holds exactly as this content would lay them out (its start marker
  * says so) are not written again: a 26 MB list costs seconds to write.
  * @param {Record<string, any>} students
- * @returns {Promise<{ written: Promise<{users: number, record: number}> }>}
+ * @returns {Promise<{ parts: {users: boolean, record: boolean}, written: Promise<import('./store.js').LayoutResult> }>}
  */
 export async function create_all_users(students) {
   const active = students ? students.f5 : undefined;

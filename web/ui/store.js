@@ -17,6 +17,12 @@ export const CONTENT_MARKER_KEY = 'qeta_content_marker';
  */
 
 /**
+ * @typedef {object} LayoutResult
+ * @property {{ users: number, record: number }} started change counts when the layout began
+ * @property {{ users: boolean, record: boolean }} held parts the store holds as laid out
+ */
+
+/**
  * Creates the store functions over a backend.
  * @param {() => Backend} backendOf returns the backend (read lazily, so the library may load later)
  * @param {(...args: any[]) => void} [log] where store errors go
@@ -219,41 +225,50 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
     /**
      * Writes the planned parts: the learner record, and the profile list with the active
      * learner's entry already refreshed (its career pledge and scores read first), which is
-     * what writing the list and then refreshing it would leave. Settles when both are stored.
+     * what writing the list and then refreshing it would leave. Settles when both have been
+     * tried, saying which of them the store now holds as laid out.
      * @param {unknown[]} profiles the class profiles in order
      * @param {any} record the profile that becomes active
      * @param {{ users: boolean, record: boolean }} parts
+     * @returns {Promise<LayoutResult>}
      */
     layOut(profiles, record, parts) {
       const started = { ...generations };
-      const writes = [];
-      if (parts.record) writes.push(rawSet('userData', record));
-      if (parts.users) {
-        writes.push(serialise('users', async () => {
-          let list = profiles;
-          // A start that stops at the missing-content check never refreshes the entry.
-          if (record && typeof record === 'object' && record.assets_temp !== undefined && record.assets_temp !== null) {
-            const [career, quiz] = await Promise.all([
-              getItem(`career_pledge_${record._key}`),
-              getItem(`uscore_status_${record._key}`),
-            ]);
-            list = refreshProfileList(profiles, record, career, quiz) || profiles;
-          }
-          await rawSet('users', list);
-        }));
-      }
-      return Promise.all(writes).then(() => started);
+      // A part that is not written is held as laid out only if the marker vouched for it.
+      const before = vouched || { users: false, record: false };
+      const recordWrite = parts.record ? write('userData', record).then((r) => r.ok) : Promise.resolve(before.record);
+      const usersWrite = !parts.users ? Promise.resolve(before.users) : serialise('users', async () => {
+        let list = profiles;
+        let complete = true;
+        // A start that stops at the missing-content check never refreshes the entry.
+        if (record && typeof record === 'object' && record.assets_temp !== undefined && record.assets_temp !== null) {
+          const [career, quiz] = await Promise.all([
+            getItem(`career_pledge_${record._key}`),
+            getItem(`uscore_status_${record._key}`),
+          ]);
+          // After a failed read the entry lacks the learner's scores: written, but not vouched for.
+          complete = career !== undefined && quiz !== undefined;
+          list = refreshProfileList(profiles, record, career ?? null, quiz ?? null) || profiles;
+        }
+        return (await write('users', list)).ok && complete;
+      });
+      return Promise.all([usersWrite, recordWrite]).then(([users, stored]) => ({
+        started,
+        held: { users: users === true, record: stored === true },
+      }));
     },
 
     /**
-     * Records that the store holds the layout, for the parts nothing has changed since it began.
-     * @param {{ users: number, record: number }} started generations when the layout began
+     * Records that the store holds the layout, for the parts that were written (or already
+     * held) and that nothing has changed since the layout began. A failed write is never
+     * vouched for, so the next start writes that part again.
+     * @param {LayoutResult} result what layOut settled with
      */
-    async mark(started) {
+    async mark({ started, held }) {
       if (!layout || !layout.fingerprint) return;
       vouched = {
-        users: generations.users === started.users,
-        record: generations.record === started.record,
+        users: held.users && generations.users === started.users,
+        record: held.record && generations.record === started.record,
       };
       saveMarker();
     },
