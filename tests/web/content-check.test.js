@@ -33,16 +33,21 @@ const q = (id, question, a, subject = 'English') => ({
 });
 const PASSAGE = '<p>Read the passage.</p><p><i>Ada planted twenty mango trees in March; by December seventeen were alive and the tallest reached her shoulder.</i></p>';
 
-test('near-duplicates: the same question reworded trivially, not questions sharing a passage', () => {
+test('near-duplicates: the same question copied or reworded, not questions sharing a passage or an answer', () => {
   const questions = [
     q('1', '<p>Which organelle is the main site of aerobic respiration in a cell?</p>', 'Mitochondrion'),
     q('2', '<p>Which organelle is the main site of <b>aerobic respiration</b> in a cell ?</p>', 'mitochondrion', 'Biology'),
     q('3', `${PASSAGE}<p>How many trees died between March and December?</p>`, 'three'),
     q('4', `${PASSAGE}<p>When were the trees planted?</p>`, 'in March'),
     q('5', '<p>Which organelle is the main site of protein synthesis in a cell?</p>', 'Ribosome'),
+    // A reworded copy: the same right answer and an ask with nearly the same content words.
+    q('6', '<p>Which gas is produced when zinc reacts with dilute hydrochloric acid?</p>', 'Hydrogen'),
+    q('7', '<p>Which gas is given off when zinc reacts with dilute hydrochloric acid?</p>', 'hydrogen'),
+    // The same right answer to a different ask is not a copy.
+    q('8', '<p>Which gas burns with a squeaky pop?</p>', 'Hydrogen'),
   ];
   const pairs = nearDuplicates(questions).map(([a, b]) => [a.question_id, b.question_id]);
-  assert.deepEqual(pairs, [['1', '2']]);
+  assert.deepEqual(pairs, [['1', '2'], ['6', '7']]);
 });
 
 test('a subject row counts small topics, tells and duplicates, and names the targets it misses', () => {
@@ -53,7 +58,7 @@ test('a subject row counts small topics, tells and duplicates, and names the tar
   const profile = {
     assets_temp: {
       subjects: [{ name: 'Biology' }, { name: 'Religious Studies' }],
-      mcqs: { Biology: [mcq('1', 'long right answer', 'short'), mcq('2', 'ab', 'abc'), mcq('3', 'ab', 'cd')] },
+      mcqs: { Biology: [mcq('1', 'long right answer', 'short'), mcq('2', 'ab', 'abc'), mcq('3', 'cd', 'ab')] },
       notes: { Biology: [{ id: '1' }] },
       essays: [],
       structurals: [],

@@ -18,6 +18,7 @@ export const TARGETS = {
   longestShare: 0.3, // share of questions whose right answer is the longest choice
   tellRatio: 1.5, // right answer at least this many times as long as every other choice
   similarity: 0.8, // normalised stem + answer similarity that counts as a near-duplicate
+  rewordedSimilarity: 0.6, // content-word overlap of two asks with the same right answer
 };
 
 const ENTITIES = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'", nbsp: ' ', times: '×', minus: '−', deg: '°' };
@@ -101,19 +102,52 @@ function dice(a, b) {
   return a.size + b.size === 0 ? 1 : (2 * shared) / (a.size + b.size);
 }
 
-/** Pairs of questions of one class whose stem, ask and right answer are nearly the same. */
+const STOP_WORDS = new Set(('a an and are as at be by does do for from has have how in into is it its of on or the '
+  + 'this that to was were what when which who why with a au aux de des du en est et il la le les un une que qui quel '
+  + 'quelle quels quelles se sa son ses').split(' '));
+
+/** The content words of a text, as a set. */
+const contentWords = (text) => new Set(normalisedWords(text).filter((w) => !STOP_WORDS.has(w)));
+
+/**
+ * Pairs of questions of one class that ask the same thing: their stems, asks and right answers
+ * are nearly the same wording, or they have the same right answer and asks that share most of
+ * their content words (a reworded copy: "Which gas is produced when ..." and "Which gas is given
+ * off when ...").
+ */
 export function nearDuplicates(questions) {
-  const prepared = questions.map((q) => ({ q, sets: comparedTexts(q).map((t) => shingles(normalisedWords(t))) }));
+  const prepared = questions.map((q) => {
+    const [whole, ask] = comparedTexts(q);
+    return {
+      q,
+      sets: [whole, ask].map((t) => shingles(normalisedWords(t))),
+      answer: normalisedWords(q.answers.a).join(' '),
+      askWords: contentWords(ask.slice(0, ask.length - String(q.answers.a).length)),
+    };
+  });
   const pairs = [];
   for (let i = 0; i < prepared.length; i += 1) {
     for (let j = i + 1; j < prepared.length; j += 1) {
-      const whole = dice(prepared[i].sets[0], prepared[j].sets[0]);
-      if (whole < TARGETS.similarity) continue;
-      const ask = dice(prepared[i].sets[1], prepared[j].sets[1]);
-      if (ask >= TARGETS.similarity) pairs.push([prepared[i].q, prepared[j].q, Math.min(whole, ask)]);
+      const [x, y] = [prepared[i], prepared[j]];
+      const whole = dice(x.sets[0], y.sets[0]);
+      const ask = whole >= TARGETS.similarity ? dice(x.sets[1], y.sets[1]) : 0;
+      let score = Math.min(whole, ask);
+      if (score < TARGETS.similarity && x.answer === y.answer && x.answer !== '') {
+        score = Math.max(score, diceOf(x.askWords, y.askWords));
+        if (score < TARGETS.rewordedSimilarity) continue;
+      } else if (score < TARGETS.similarity) continue;
+      pairs.push([x.q, y.q, score]);
     }
   }
   return pairs;
+}
+
+/** Dice coefficient of two sets, counted in full. */
+function diceOf(a, b) {
+  if (a.size + b.size === 0) return 1;
+  let shared = 0;
+  for (const s of a) if (b.has(s)) shared += 1;
+  return (2 * shared) / (a.size + b.size);
 }
 
 /** The class profiles of a db.js text, by key, in stored order. */
@@ -207,7 +241,7 @@ export function formatReport(profiles, { details = false } = {}) {
       }
     }
   }
-  out.push(`Targets: at least ${TARGETS.questions} questions a subject, ${TARGETS.topicQuestions} a topic; right answer the longest choice in at most ${Math.round(TARGETS.longestShare * 100)} %, never >= ${TARGETS.tellRatio}x every other choice; no near-duplicates within a class (stem, its last paragraph and the right answer alike: word-trigram similarity >= ${TARGETS.similarity}). Lengths are of the text as shown (tags dropped, entities decoded).`);
+  out.push(`Targets: at least ${TARGETS.questions} questions a subject, ${TARGETS.topicQuestions} a topic; right answer the longest choice in at most ${Math.round(TARGETS.longestShare * 100)} %, never >= ${TARGETS.tellRatio}x every other choice; no near-duplicates within a class (stem, ask and right answer alike: word-trigram similarity >= ${TARGETS.similarity}; or the same right answer and asks sharing >= ${TARGETS.rewordedSimilarity} of their content words). Lengths are of the text as shown (tags dropped, entities decoded).`);
   return out.join('\n');
 }
 
