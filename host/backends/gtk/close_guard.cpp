@@ -57,10 +57,18 @@ void request_close(CloseGuard* guard) {
                                                  nullptr, guard->cancellable, on_store_idle, guard);
 }
 
+constexpr char kGuardKey[] = "qeta-close-guard";
+
 }  // namespace
+
+void request_window_close(GtkWindow* window) {
+  auto* guard = static_cast<CloseGuard*>(g_object_get_data(G_OBJECT(window), kGuardKey));
+  if (guard) request_close(guard);
+}
 
 void attach_close_guard(GtkWindow* window, WebKitWebView* view) {
   auto* guard = new CloseGuard{window, view};
+  g_object_set_data(G_OBJECT(window), kGuardKey, guard);
   g_signal_connect(window, "delete-event",
                    G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
                      request_close(static_cast<CloseGuard*>(data));
@@ -74,6 +82,7 @@ void attach_close_guard(GtkWindow* window, WebKitWebView* view) {
                    guard);
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
                      auto* g = static_cast<CloseGuard*>(data);
+                     g_object_set_data(G_OBJECT(g->window), kGuardKey, nullptr);
                      g->destroyed = true;
                      if (g->timeout != 0) g_source_remove(g->timeout);
                      g_cancellable_cancel(g->cancellable);

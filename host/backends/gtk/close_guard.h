@@ -15,4 +15,8 @@ inline constexpr std::chrono::seconds kCloseWaitLimit{10};
 
 void attach_close_guard(GtkWindow* window, WebKitWebView* view);
 
+// Starts the same bounded close as the close button; nothing happens for a window without a
+// guard or one already closing.
+void request_window_close(GtkWindow* window);
+
 }  // namespace qeta::gtk

@@ -4,6 +4,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <glib-unix.h>
+
+#include <optional>
 #include <string>
 
 #include "automation.h"
@@ -11,11 +14,13 @@
 #include "core/data_location.h"
 #include "core/icon_data.h"
 #include "core/local_origin.h"
+#include "core/single_instance.h"
 #include "core/shell.h"
 #include "main_window.h"
 #include "navigation_policy.h"
 #include "scheme_handler.h"
 #include "script_bridge.h"
+#include "session_end.h"
 #include "web_context.h"
 
 namespace qeta {
@@ -35,12 +40,32 @@ std::optional<ShellError> GtkShell::run(const ShellConfig& config) {
   // The application id names the window's class, which desktop files and docks match on.
   g_set_prgname(std::string(identity.identifier).c_str());
   g_set_application_name(std::string(window_settings.title).c_str());
+  auto data_dir = data_folder(identity.identifier, process_environment(), config.options.data_dir);
+  if (!data_dir) return ShellError{"no data folder: neither XDG_DATA_HOME nor HOME is set"};
+
+  // Before the web view opens the store: a second copy must never touch it.
+  std::optional<InstanceLock> instance;
+  auto taken = take_data_folder(*data_dir);
+  if (std::holds_alternative<AlreadyRunning>(taken)) {
+    auto asked = ask_running_copy_to_show(*data_dir, std::chrono::seconds(5));
+    if (auto* error = std::get_if<std::string>(&asked)) {
+      g_printerr("qeta: already running on this data folder, but it did not answer: %s\n",
+                 error->c_str());
+    } else {
+      g_printerr("qeta: already running on this data folder; its window was brought forward\n");
+    }
+    return std::nullopt;
+  }
+  if (auto* error = std::get_if<std::string>(&taken)) {
+    // A read-only folder: the program still runs and the page reports each failed save.
+    g_printerr("qeta: running without the single-copy lock: %s\n", error->c_str());
+  } else {
+    instance.emplace(std::move(std::get<InstanceLock>(taken)));
+  }
+
   if (!gtk_init_check(nullptr, nullptr)) {
     return ShellError{"cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)"};
   }
-
-  auto data_dir = data_folder(identity.identifier, process_environment(), config.options.data_dir);
-  if (!data_dir) return ShellError{"no data folder: neither XDG_DATA_HOME nor HOME is set"};
   std::string error;
   WebKitWebContext* context = gtk::create_web_context(*data_dir, config.options.automation, error);
   if (!context) return ShellError{error};
@@ -80,11 +105,30 @@ std::optional<ShellError> GtkShell::run(const ShellConfig& config) {
   GtkWindow* window =
       gtk::create_main_window(window_settings, GTK_WIDGET(view), window_icon_rgba());
   gtk::attach_close_guard(window, view);
+  gtk::close_on_session_end(window);
+  struct ShowRequests {
+    InstanceLock* lock;
+    GtkWindow* window;
+  } show_requests{instance ? &*instance : nullptr, window};
+  guint show_watch = 0;
+  if (instance && instance->listen_fd() >= 0) {
+    show_watch = g_unix_fd_add(
+        instance->listen_fd(), G_IO_IN,
+        +[](gint, GIOCondition, gpointer data) -> gboolean {
+          auto* requests = static_cast<ShowRequests*>(data);
+          if (answer_show_request(*requests->lock)) {
+            gtk_window_present_with_time(requests->window, GDK_CURRENT_TIME);
+          }
+          return G_SOURCE_CONTINUE;
+        },
+        &show_requests);
+  }
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
   webkit_web_view_load_uri(view, app_url(window_settings.start_path).c_str());
   if (window_settings.visible) gtk_widget_show_all(GTK_WIDGET(window));
   gtk_main();
+  if (show_watch != 0) g_source_remove(show_watch);
 
   if (failure_) {
     return ShellError{*failure_};

@@ -1,0 +1,68 @@
+// The ways a session ends or a second copy starts, tried on the real program: a signal takes the
+// same bounded close as the close button (a write in flight is kept), and a second launch on the
+// same data folder leaves the first copy running and exits.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { after, before, describe, test } from 'node:test';
+
+import { App, LIBRARIES_LOADED, executable, makeDataDir, removeDataDir } from './harness.js';
+import { waitForExit, isRunning } from './process-watch.js';
+
+const LARGE = 20 * 1024 * 1024;
+
+async function withApp(dataDir, steps) {
+  const app = await App.launch({ dataDir });
+  try {
+    await app.waitFor(LIBRARIES_LOADED, { what: 'every library' });
+    return await steps(app);
+  } finally {
+    await app.quit();
+  }
+}
+
+describe('session end', () => {
+  let dataDir;
+  before(() => (dataDir = makeDataDir()));
+  after(() => removeDataDir(dataDir));
+
+  for (const signal of ['SIGTERM', 'SIGHUP']) {
+    test(`${signal} during a large write closes after the write is stored`, async () => {
+      const key = `qeta-test-${signal}`;
+      await withApp(dataDir, async (app) => {
+        const pid = app.pid;
+        await app.run(`setItem(arguments[0], 'x'.repeat(${LARGE})); return true;`, key);
+        process.kill(pid, signal);
+        await waitForExit(pid, { timeout: 20000, what: `the program to close after ${signal}` });
+      });
+      const length = await withApp(dataDir, (app) =>
+        app.run('return localforage.getItem(arguments[0]).then((v) => (v ? v.length : null))', key),
+      );
+      assert.equal(length, LARGE);
+    });
+  }
+});
+
+describe('one copy per data folder', () => {
+  let dataDir;
+  before(() => (dataDir = makeDataDir()));
+  after(() => removeDataDir(dataDir));
+
+  test('a second launch exits at once with success and the first copy keeps running', async () => {
+    await withApp(dataDir, async (app) => {
+      const pid = app.pid;
+      const second = spawn(executable, ['--data-dir', dataDir], { stdio: ['ignore', 'ignore', 'pipe'] });
+      let log = '';
+      second.stderr.on('data', (d) => (log += d));
+      const started = Date.now();
+      const code = await new Promise((ok, fail) => {
+        second.once('exit', ok);
+        setTimeout(() => fail(new Error(`the second copy did not exit within 10 s: ${log}`)), 10000).unref();
+      });
+      assert.equal(code, 0, log);
+      assert.ok(Date.now() - started < 5000, `the second copy took ${Date.now() - started} ms`);
+      assert.match(log, /brought forward/);
+      assert.ok(isRunning(pid), 'the first copy is still running');
+      assert.equal(await app.run('return document.title.length > 0 && typeof setItem === "function"'), true);
+    });
+  });
+});
