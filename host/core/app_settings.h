@@ -52,8 +52,10 @@ inline constexpr std::array<std::string_view, 5> kPackagingIcons = {
     "icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
     "icons/icon.ico"};
 
+// Telephone and SMS links carry international numbers ("tel:+237..."), so both schemes take an
+// optional "+" before the number; mail and web addresses need a word character after the scheme.
 inline constexpr std::string_view kExternalOpenPattern =
-    R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)";
+    R"(^((mailto:\w+)|(tel:\+?\w+)|(sms:\+?\w+)|(https?://\w+)).+)";
 
 struct AppSettings {
   AppIdentity identity;

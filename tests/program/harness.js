@@ -55,10 +55,16 @@ class WebDriverError extends Error {}
 
 /** A WebKitWebDriver process. */
 export class Driver {
-  /** @returns {Promise<Driver>} a driver that answers /status */
-  static async start() {
+  /**
+   * @param {NodeJS.ProcessEnv} [env] extra environment for the driver and the program it starts
+   * @returns {Promise<Driver>} a driver that answers /status
+   */
+  static async start(env = {}) {
     const port = await freePort();
-    const child = spawn(findDriver(), [`--port=${port}`], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const child = spawn(findDriver(), [`--port=${port}`], {
+      stdio: ['ignore', 'pipe', 'pipe'],
+      env: { ...process.env, ...env },
+    });
     const driver = new Driver(child, `http://127.0.0.1:${port}`);
     for (let i = 0; i < 100; i++) {
       try {
@@ -104,11 +110,11 @@ export class Driver {
 export class App {
   /**
    * Starts the program under a new driver.
-   * @param {{ dataDir: string, args?: string[] }} options
+   * @param {{ dataDir: string, args?: string[], env?: NodeJS.ProcessEnv }} options
    * @returns {Promise<App>}
    */
-  static async launch({ dataDir, args = [] }) {
-    const driver = await Driver.start();
+  static async launch({ dataDir, args = [], env = {} }) {
+    const driver = await Driver.start(env);
     try {
       const session = await driver.request('POST', '/session', {
         capabilities: {

@@ -31,9 +31,12 @@ void leave_app(const char* url, const ExternalScope& scope) {
   }
 }
 
-const char* action_url(WebKitNavigationPolicyDecision* decision) {
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(decision);
+WebKitNavigationAction* action_of(WebKitPolicyDecision* decision) {
+  return webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+}
+
+const char* action_url(WebKitNavigationAction* action) {
   return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
 }
 
@@ -43,23 +46,26 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
       // Links with target "_blank": never a second window; the view stays where it is.
-      const char* url = action_url(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      const char* url = action_url(action_of(decision));
       webkit_policy_decision_ignore(decision);
       leave_app(url, scope);
       return TRUE;
     }
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
-      const char* url = action_url(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      WebKitNavigationAction* action = action_of(decision);
+      const char* url = action_url(action);
       if (is_app_url(url)) return FALSE;
-      // Only web addresses may load here, in embedded frames; anything else (mail, telephone,
-      // about:, data:, file:) must not replace the application, and no response would be
-      // judged for it.
-      if (!is_web_url(url)) {
+      // A followed link is the learner asking for that page: it goes to the system's browser
+      // now, before any request is made (waiting for the response would fetch the page here
+      // first, and leave a dead click on a slow network). Anything else that is not a web
+      // address (mail, telephone, about:, data:, file:) must not replace the application either.
+      if (!is_web_url(url) ||
+          webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
         webkit_policy_decision_ignore(decision);
         leave_app(url, scope);
         return TRUE;
       }
-      return FALSE;  // maybe a subframe: judged again at the response
+      return FALSE;  // an embedded frame's page, or a script's navigation: judged at the response
     }
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
       auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
