@@ -1,11 +1,12 @@
-// A learner signs up through the popup against a real learning server on loopback.
+// A learner signs up through the popup against the real learning server on loopback (and the
+// mock, for answers a real server never gives on purpose).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { storeValue } from './harness.js';
 import { settle, openDialogs } from './steps.js';
 import {
   useOnlineSite, startOnlineSite, requestsFor, pause, openSignUpFromSettings, fillSignUp, pressSignUp, switcherNames,
-  confirmDialog, GOOD_SIGNUP,
+  confirmDialog, signUpOnServer, GOOD_SIGNUP,
 } from './online-harness.js';
 
 const online = useOnlineSite();
@@ -30,15 +31,18 @@ test('signing up makes the server\'s new learner the active learner, listed in t
   await settle(app, 1500);
 
   const [welcome] = (await openDialogs(app.page))[0] ?? [];
-  assert.match(welcome, /^Welcome Ama Mensah to Form 7 in the General Education \(English\) Educational system/);
+  assert.match(welcome, /^Welcome Ama Mensah to Upper Sixth in the General Education \(English\) Educational system/);
   assert.equal(await app.page.locator('.popup-login.modal-in').count(), 0, 'the popup closes');
   assert.equal(await app.page.inputValue('.popup-login .input-name'), '', 'the form is cleared');
 
   const record = await storeValue(app.page, 'userData');
-  assert.equal(record._key, '9001');
+  assert.match(record._key, /^[1-9][0-9]{19}$/, 'a key of 20 random digits');
   assert.equal(record.user.name, 'Ama Mensah');
+  assert.deepEqual(record.user.school, [{ school_id: '40', school_name: 'Lycée de Mirevale' }], 'the school the server knows');
+  assert.deepEqual(online.server.query(`SELECT name, class_id, school FROM learners WHERE learner_key = '${record._key}'`),
+    [{ name: 'Ama Mensah', class_id: '7', school: '40' }]);
   const users = await storeValue(app.page, 'users');
-  assert.deepEqual(users.map((entry) => String(entry._key)), ['3', '5', '7', '9001']);
+  assert.deepEqual(users.map((entry) => String(entry._key)), ['3', '5', '7', record._key]);
   assert.ok((await switcherNames(app.page)).includes('Ama Mensah'));
   assert.equal(await app.page.textContent('.username-menu'), 'Qeta Zudadir: Ama Mensah');
 });
@@ -65,50 +69,70 @@ test('the form\'s checks, in order of precedence, send nothing', async () => {
 });
 
 test('each refusal shows the server\'s message, its value as text, and keeps the form', async () => {
+  // Taken on the server already, by learners of other computers.
+  await signUpOnServer(online.server, { email: 'ama@example.org', number: '+388655010111' });
+  await signUpOnServer(online.server, { email: 'kofi@example.org', number: '+388655010299' });
+  await signUpOnServer(online.server, { email: '"<i>x</i>"@example.org', number: '+388655010333' });
   const app = await online.open();
   await openSignUp(app);
   await fillSignUp(app, GOOD_SIGNUP);
   const cases = [
-    ['err_email_exists', undefined, 'This e-mail ama@example.org already exists, please contact the administration!'],
-    ['err_number_exists', undefined, 'This phone number +388655010299 already exists, please contact the administration!'],
-    ['err_email_exists', '<i>x</i>@example.org', 'This e-mail <i>x</i>@example.org already exists, please contact the administration!'],
-    ['no_such_string', 'x', ''],
+    ['err_email_exists', {}, 'This e-mail ama@example.org already exists, please contact the administration!'],
+    ['err_number_exists', { email: 'ama.mensah@example.org' },
+      'This phone number +388655010299 already exists, please contact the administration!'],
+    ['markup in the value', { email: '"<i>x</i>"@example.org', number: '+388655010444' },
+      'This e-mail "<i>x</i>"@example.org already exists, please contact the administration!'],
   ];
-  for (const [message, data, text] of cases) {
-    online.server.setMode('add_user', 'refuse', { message, data });
+  for (const [name, fields, text] of cases) {
+    await fillSignUp(app, fields);
     const before = requestsFor(online.server, 'add_user').length;
     await pressSignUp(app);
     await online.server.waitForRequests('add_user', { count: before + 1 });
     await settle(app, 300);
-    assert.deepEqual(await openDialogs(app.page), [['Login error!', text]], message);
+    assert.deepEqual(await openDialogs(app.page), [['Login error!', text]], name);
     assert.equal(await app.page.locator('.dialog.modal-in .dialog-text i').count(), 0, 'no markup from the server');
     await confirmDialog(app);
   }
   assert.equal(await app.page.locator('.popup-login.modal-in').count(), 1);
-  assert.equal(await app.page.inputValue('.popup-login .input-email'), 'ama@example.org');
+  assert.equal(await app.page.inputValue('.popup-login .input-email'), '"<i>x</i>"@example.org');
   assert.equal((await storeValue(app.page, 'userData'))._key, '5', 'the active learner is unchanged');
+  assert.equal(online.server.query('SELECT COUNT(*) AS n FROM learners')[0].n, 3, 'no learner was added');
+});
+
+test('a refusal naming no interface string shows an empty alert', async () => {
+  const site = await online.mockSite();
+  site.server.setMode('add_user', 'refuse', { message: 'no_such_string', data: 'x' });
+  const app = await online.open({ site });
+  await openSignUp(app);
+  await fillSignUp(app, GOOD_SIGNUP);
+  await pressSignUp(app);
+  await site.server.waitForRequests('add_user');
+  await settle(app, 300);
+  assert.deepEqual(await openDialogs(app.page), [['Login error!', '']]);
 });
 
 test('one request at a time: a second press while the first is unanswered sends nothing', async () => {
-  online.server.setMode('add_user', 'hang');
-  const app = await online.open();
+  const site = await online.mockSite();
+  site.server.setMode('add_user', 'hang');
+  const app = await online.open({ site });
   await openSignUp(app);
   await openSignUp(app); // opening the popup again arms nothing twice
   await fillSignUp(app, GOOD_SIGNUP);
   await pressSignUp(app);
   await pressSignUp(app);
-  await online.server.waitForRequests('add_user');
+  await site.server.waitForRequests('add_user');
   await pause(500);
-  assert.equal(requestsFor(online.server, 'add_user').length, 1);
+  assert.equal(requestsFor(site.server, 'add_user').length, 1);
 });
 
 test('a reply that is not JSON changes nothing and shows nothing', async () => {
-  online.server.setMode('add_user', 'non-json');
-  const app = await online.open();
+  const site = await online.mockSite();
+  site.server.setMode('add_user', 'non-json');
+  const app = await online.open({ site });
   await openSignUp(app);
   await fillSignUp(app, GOOD_SIGNUP);
   await pressSignUp(app);
-  await online.server.waitForRequests('add_user');
+  await site.server.waitForRequests('add_user');
   await settle(app, 1000);
   assert.deepEqual(await openDialogs(app.page), []);
   assert.equal((await storeValue(app.page, 'userData'))._key, '5');

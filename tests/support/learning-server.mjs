@@ -19,6 +19,22 @@ const ROUTES = [
 ];
 
 export const OPERATIONS = Object.freeze(ROUTES.map(([name]) => name));
+
+/**
+ * The operation a request path names, and its decoded path parameters; null for another path.
+ * @param {string} pathname the path as sent (still percent-encoded)
+ * @param {string} [basePath]
+ * @returns {{operation: string, segments: string[]} | null}
+ */
+export function operationOf(pathname, basePath = '/DESKTOP/SERVER/api_v3/') {
+  if (!pathname.startsWith(basePath)) return null;
+  const relative = pathname.slice(basePath.length);
+  for (const [operation, pattern] of ROUTES) {
+    const match = relative.match(pattern);
+    if (match) return { operation, segments: match.slice(1).map((segment) => decodeURIComponent(segment)) };
+  }
+  return null;
+}
 export const MODES = Object.freeze(['success', 'updated', 'refuse', 'taken', 'self_update', 'non-json', 'hang', 'reply']);
 const BACKUPS = new Set(['backup_udata', 'backup_school_mock', 'backup_country_mock', 'backup_teacher_mock']);
 

@@ -19,13 +19,14 @@ export const BASE_PATH = '/DESKTOP/SERVER/api_v3/';
  * @param {string[]} [options.seeds] seed files, applied in order
  * @param {string[]} [options.args] further command-line arguments (--allow-origin ...)
  * @param {string} [options.dataDir] a data folder to reuse (kept at close); a fresh one otherwise
+ * @param {number} [options.port] 0 (default) for any free port
  * @param {number} [options.timeoutMs]
  */
-export async function startQetaServer({ seeds = [SHIPPED_SEED], args = [], dataDir, timeoutMs = 20000 } = {}) {
+export async function startQetaServer({ seeds = [SHIPPED_SEED], args = [], dataDir, port: wanted = 0, timeoutMs = 20000 } = {}) {
   const ownDir = dataDir ? null : mkdtempSync(join(tmpdir(), 'qeta-server-'));
   const dir = dataDir ?? /** @type {string} */ (ownDir);
   const seedArgs = seeds.flatMap((file) => ['--seed', file]);
-  const child = spawn(serverBinary, ['--data', dir, '--listen', '127.0.0.1:0', ...seedArgs, ...args], {
+  const child = spawn(serverBinary, ['--data', dir, '--listen', `127.0.0.1:${wanted}`, ...seedArgs, ...args], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let output = '';
