@@ -1,10 +1,12 @@
-// Score backups against a real learning server on loopback: what each backup carries, what each
-// reply leads to, and that no reply ever loses a stored attempt.
+// Score backups against the real learning server on loopback (and the mock, for refusals and
+// unreadable replies): what each backup carries, what each reply leads to, and that no reply ever
+// loses a stored attempt.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { storeValue } from './harness.js';
 import { settle } from './steps.js';
-import { useOnlineSite, requestsFor, pause, toastTexts, attemptAt } from './online-harness.js';
+import { useOnlineSite, requestsFor, pause, toastTexts, attemptAt, signUpOnServer, becomeLearner } from './online-harness.js';
+import { encodeParams } from '../../web/lib/wire-format.js';
 
 const DAY = 86400000;
 const T0 = Date.UTC(2026, 10, 2, 8, 0, 0);
@@ -34,19 +36,34 @@ async function giveLearnerASchool() {
 
 const pairs = (request) => Object.fromEntries(request.form);
 
+/** A learner of the server, active in the page with the Form 5 content; its key. */
+async function serverLearner() {
+  const profile = await signUpOnServer(online.server, { school: 'Lycée de Mirevale', class: '5' });
+  await becomeLearner(online.app, profile);
+  return profile._key;
+}
+
+/** Stores attempts on the server from another computer of the learner. */
+async function backUpElsewhere(key, operation, list) {
+  const member = operation === 'Misc/backup_udata' ? 'quiz' : 'new_data';
+  const reply = await online.server.post(operation, encodeParams({ _key: key, [member]: list }));
+  assert.ok(['updated', 'self_update'].includes(reply.status), JSON.stringify(reply));
+}
+
 test('the first attempt sends one general backup carrying it, with career= and quiz_count=', async () => {
   const app = await online.open();
+  const key = await serverLearner();
   await startBackup('sync_scores');
   await pause(300);
   assert.equal(requestsFor(online.server, 'backup_udata').length, 0, 'no attempts, no backup');
 
-  await seed({ uscore_status_5: [attemptAt({ date: T0 })] });
+  await seed({ [`uscore_status_${key}`]: [attemptAt({ date: T0 })] });
   await startBackup('sync_scores');
   const [request] = await online.server.waitForRequests('backup_udata');
   const form = pairs(request);
   assert.equal(request.method, 'POST');
-  assert.equal(form._key, '5');
-  assert.equal(form['user[name]'], 'Form 5');
+  assert.equal(form._key, key);
+  assert.equal(form['user[name]'], 'Ama Mensah');
   assert.deepEqual([form['stats[0][subj]'], form['stats[0][mark]'], form['stats[0][frequency]']], ['Biology', '50', '1']);
   assert.equal(form.career, '');
   assert.equal(form.quiz_count, '');
@@ -61,38 +78,58 @@ test('the first attempt sends one general backup carrying it, with career= and q
   assert.ok((await toastTexts(app.page)).includes('Your data has been synchronised!'));
   await pause(300);
   assert.equal(requestsFor(online.server, 'backup_udata').length, 1);
+  assert.deepEqual(online.server.query(`SELECT marked_at, subject, percentage FROM attempts WHERE learner_key = '${key}'`),
+    [{ marked_at: T0, subject: 'Biology', percentage: '50.00' }]);
+  assert.deepEqual(online.server.query(`SELECT career, quiz_count FROM learner_backups WHERE learner_key = '${key}'`),
+    [{ career: null, quiz_count: null }]);
 });
 
-test('general backup replies: refusal, self_update merges without losing an attempt, bad replies change nothing', async () => {
-  const local = [attemptAt({ date: T0 }), attemptAt({ date: T0 + 2 * DAY, subject: 'Physics', percentage: '75.00' })];
-  const fromServer = { ...attemptAt({ date: T0 + DAY, subject: 'Chemistry', topic: 'Atoms', percentage: '100.00' }), class: '5' };
-  // The form encoding carries numbers back as texts; the server's copy of a local attempt matches it.
-  const echoed = { ...attemptAt({ date: T0 }), _date: String(T0) };
-  delete echoed.report.date;
-  const merged = attemptAt({ date: T0 + DAY, subject: 'Chemistry', topic: 'Atoms', percentage: '100.00' });
+/** A score list without the marking dates, which never travel. */
+const comparable = (list) => list.map(({ report: { date, ...report }, ...attempt }) => ({ ...attempt, report }));
 
+test('self_update: the server\'s attempts the list lacks are added in date order, none lost', async () => {
+  const app = await online.open();
+  const key = await serverLearner();
+  const local = [attemptAt({ date: T0 }), attemptAt({ date: T0 + 2 * DAY, subject: 'Physics', percentage: '75.00' })];
+  const elsewhere = attemptAt({ date: T0 + DAY, subject: 'Chemistry', topic: 'Atoms', percentage: '100.00' });
+  await backUpElsewhere(key, 'Misc/backup_udata', [local[0], elsewhere]);
+  await seed({ [`uscore_status_${key}`]: local });
+  await startBackup('sync_scores');
+  await online.server.waitForRequests('backup_udata');
+  for (let waited = 0; (await storeValue(app.page, `uscore_status_${key}`)).length < 3; waited += 100) {
+    assert.ok(waited < 5000, 'the server\'s attempt was never merged into the score list');
+    await pause(100);
+  }
+  const stored = await storeValue(app.page, `uscore_status_${key}`);
+  assert.deepEqual(comparable(stored), comparable([local[0], elsewhere, local[1]]));
+  assert.ok(stored.every((attempt) => attempt.report.date instanceof Date), 'dates stay dates');
+  await settle(app, 200);
+  assert.ok((await toastTexts(app.page)).includes('Your data has been synchronised!'));
+  assert.equal(online.server.query(`SELECT COUNT(*) AS n FROM attempts WHERE learner_key = '${key}'`)[0].n, 3);
+});
+
+test('general backup replies a real server never gives: refusal, unreadable, malformed copies change nothing', async () => {
+  const local = [attemptAt({ date: T0 }), attemptAt({ date: T0 + 2 * DAY, subject: 'Physics', percentage: '75.00' })];
   const cases = [
     ['refused', 'refuse', {}, 'Update error', local],
     ['not JSON', 'non-json', {}, null, local],
-    ['self_update adds the missing attempt in date order', 'self_update', { db: [echoed, fromServer] }, 'Your data has been synchronised!',
-      [local[0], merged, local[1]]],
     ['self_update with a malformed copy', 'self_update', { db: [{ subject: 'Biology' }] }, 'Your data has been synchronised!', local],
     ['self_update with a copy that is no list', 'self_update', { db: 'oops' }, 'Your data has been synchronised!', local],
   ];
-  const app = await online.open();
+  const site = await online.mockSite();
+  const app = await online.open({ site });
   for (const [name, mode, options, toast, expected] of cases) {
-    online.server.setMode('backup_udata', mode, options);
+    site.server.setMode('backup_udata', mode, options);
     await seed({ uscore_status_5: local });
     await settle(app, 4000); // earlier toasts go
-    const count = requestsFor(online.server, 'backup_udata').length;
+    const count = requestsFor(site.server, 'backup_udata').length;
     await startBackup('sync_scores');
-    await online.server.waitForRequests('backup_udata', { count: count + 1 });
+    await site.server.waitForRequests('backup_udata', { count: count + 1 });
     await pause(200);
     await settle(app, 200);
     const replyToasts = (await toastTexts(app.page)).filter((text) => text !== 'You are online!');
     assert.deepEqual(replyToasts, toast ? [toast] : [], name);
     const stored = await storeValue(app.page, 'uscore_status_5');
-    const comparable = (list) => list.map(({ report: { date, ...report }, ...attempt }) => ({ ...attempt, report }));
     assert.deepEqual(comparable(stored), comparable(expected), name);
     assert.ok(stored.every((attempt) => attempt.report.date instanceof Date), `${name}: dates stay dates`);
   }
@@ -100,9 +137,9 @@ test('general backup replies: refusal, self_update merges without losing an atte
 
 test('mock backups carry the category\'s list with class, exam, percentage and subject id', async () => {
   const app = await online.open();
-  await giveLearnerASchool();
+  const key = await serverLearner();
   const exam = attemptAt({ date: T0, topic: 'Mock June 2026' });
-  await seed({ u_school_mock_5: [exam], u_country_mock_5: [exam], u_teacher_mock_5: [{ ...exam, tutor_id: '31' }] });
+  await seed({ [`u_school_mock_${key}`]: [exam], [`u_country_mock_${key}`]: [exam], [`u_teacher_mock_${key}`]: [{ ...exam, tutor_id: '31' }] });
   const cases = [
     ['school-mock', 'backup_school_mock', { school: '40', teacher: '' }],
     ['country-mock', 'backup_country_mock', { school: '', teacher: '' }],
@@ -125,21 +162,28 @@ test('mock backups carry the category\'s list with class, exam, percentage and s
     assert.ok((await toastTexts(app.page)).some((text) => text.includes('CONGRATULATIONS!!!')), category);
     await settle(app, 4000);
   }
+  assert.deepEqual(online.server.query(`SELECT list_name FROM attempts WHERE learner_key = '${key}' ORDER BY list_name`)
+    .map((row) => row.list_name), ['country-mock', 'school-mock', 'teacher-mock']);
 });
 
-test('"taken" to a school mock backup says so and changes nothing', async () => {
-  online.server.setMode('backup_school_mock', 'taken');
+test('"taken": an exam already stored from another computer says so and changes nothing', async () => {
   const app = await online.open();
-  await giveLearnerASchool();
+  const key = await serverLearner();
+  const exam = { ...attemptAt({ date: T0 - DAY, topic: 'Mock June 2026' }), class: '5', category: 'Mock June 2026', percentage: '50.00', subject_id: '11' };
+  await backUpElsewhere(key, 'Misc/backup_school_mock', [exam]);
   const list = [attemptAt({ date: T0, topic: 'Mock June 2026' })];
-  await seed({ u_school_mock_5: list });
+  await seed({ [`u_school_mock_${key}`]: list });
   await startBackup('sync_mock_scores', 'school-mock');
   await online.server.waitForRequests('backup_school_mock');
-  await pause(200);
-  await settle(app, 200);
-  assert.deepEqual(await toastTexts(app.page), ['You have already taken this exam before!']);
-  const stored = await storeValue(app.page, 'u_school_mock_5');
+  for (let waited = 0; !(await toastTexts(app.page)).includes('You have already taken this exam before!'); waited += 100) {
+    assert.ok(waited < 5000, `no "taken" toast: ${await toastTexts(app.page)}`);
+    await pause(100);
+  }
+  assert.deepEqual((await toastTexts(app.page)).filter((text) => text !== 'You are online!'), ['You have already taken this exam before!']);
+  const stored = await storeValue(app.page, `u_school_mock_${key}`);
   assert.deepEqual(stored.map((a) => [a._date, a.topic]), [[T0, 'Mock June 2026']]);
+  assert.deepEqual(online.server.query(`SELECT marked_at FROM attempts WHERE learner_key = '${key}'`), [{ marked_at: T0 - DAY }],
+    'the first result stands');
 });
 
 test('a school mock backup is not sent for a learner without a school', async () => {
@@ -186,12 +230,13 @@ test('a subject from a self_update reply is shown as text in the home introducti
   const hostile = '<img src=x onerror=document.body.dataset.ran=1>';
   const local = attemptAt({ date: T0 });
   const fromServer = attemptAt({ date: T0 + DAY, subject: hostile, percentage: '100.00' });
-  online.server.setMode('backup_udata', 'self_update', { db: [fromServer] });
   const app = await online.open();
-  await seed({ uscore_status_5: [local] });
+  const key = await serverLearner();
+  await backUpElsewhere(key, 'Misc/backup_udata', [fromServer]);
+  await seed({ [`uscore_status_${key}`]: [local] });
   await startBackup('sync_scores');
   await online.server.waitForRequests('backup_udata');
-  for (let waited = 0; (await storeValue(app.page, 'uscore_status_5')).length < 2; waited += 100) {
+  for (let waited = 0; (await storeValue(app.page, `uscore_status_${key}`)).length < 2; waited += 100) {
     assert.ok(waited < 5000, 'the server\'s attempt was never merged into the score list');
     await pause(100);
   }

@@ -32,7 +32,7 @@ export async function startRealLearningServer() {
     preflights: [],
     /** Rows of a query on the server's database. @param {string} sql */
     query: (sql) => server.query(sql),
-    /** Posts a form to an operation from the test. @param {string} operation @param {Record<string, string>} fields */
+    /** Posts a form to an operation from the test. @param {string} operation @param {Record<string, string> | string} fields */
     post: (operation, fields) => server.post(operation, fields),
     /** Notes a request the page sent (a Playwright request). */
     record(request) {

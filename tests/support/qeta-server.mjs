@@ -81,13 +81,13 @@ export async function startQetaServer({ seeds = [SHIPPED_SEED], args = [], dataD
     /**
      * Posts a form to an operation, as the program does, and returns the parsed reply.
      * @param {string} operation a path under the base path, e.g. "Misc/add_user"
-     * @param {Record<string, string>} fields
+     * @param {Record<string, string> | string} fields the fields, or a body already encoded
      */
     async post(operation, fields) {
       const response = await fetch(`http://127.0.0.1:${port}${BASE_PATH}${operation}`, {
         method: 'POST',
         headers: { 'Content-Type': 'application/x-www-form-urlencoded; charset=UTF-8' },
-        body: new URLSearchParams(fields).toString(),
+        body: typeof fields === 'string' ? fields : new URLSearchParams(fields).toString(),
       });
       return response.json();
     },
