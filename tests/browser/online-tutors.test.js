@@ -1,9 +1,9 @@
-// The tutors page and subscribing to a tutor, against a real learning server on loopback.
+// The tutors page and subscribing to a tutor, against the real learning server on loopback.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { storeValue } from './harness.js';
 import { settle, openDialogs, openTile, waitUntilReady } from './steps.js';
-import { useOnlineSite, requestsFor, pause, confirmDialog } from './online-harness.js';
+import { useOnlineSite, requestsFor, pause, confirmDialog, signUpOnServer, becomeLearner } from './online-harness.js';
 
 // Biology (11): Ngozi free, Kofi already teaching learner 5. Physics (13): the learner is
 // subscribed to Tunde. Music is not one of the learner's subjects.
@@ -21,9 +21,13 @@ const TUTORS = {
 
 const online = useOnlineSite();
 
-/** The f5 learner with a tutors section and a Physics subscription, then the tutors page. */
-async function openTutorsPage() {
+/**
+ * The f5 learner (or, with `serverLearner`, a learner of the server with the f5 content) with a
+ * tutors section and a Physics subscription, then the tutors page.
+ */
+async function openTutorsPage({ serverLearner = false } = {}) {
   const app = await online.open();
+  if (serverLearner) await becomeLearner(app, await signUpOnServer(online.server, { class: '5', name: 'Ama' }));
   const record = await storeValue(app.page, 'userData');
   await app.page.evaluate((value) => setItem('userData', value), {
     ...record,
@@ -69,20 +73,23 @@ test('the tutors of each subject, the learner\'s own tutor in green, names as te
 });
 
 test('subscribing to a tutor: confirmation, the request, then the learner reset', async () => {
-  const app = await openTutorsPage();
+  const app = await openTutorsPage({ serverLearner: true });
+  const key = (await storeValue(app.page, 'userData'))._key;
   await clickTutor(app, 'Biology', '31');
   const [dialog] = await openDialogs(app.page);
   assert.deepEqual(dialog, [
-    'Good morning, Form 5 !',
+    'Good morning, Ama !',
     'You will be tutored by Tr. Ngozi. You will not be able to change tutors till the end of the school year.If you will prefer another tutor, please kindly ask them to contact us.',
   ]);
   await confirmDialog(app);
   const [request] = await online.server.waitForRequests('teacher_subscription');
-  assert.deepEqual(request.segments, ['5', '31']);
+  assert.deepEqual(request.segments, [key, '31']);
   assert.equal(request.method, 'GET');
   await settle(app, 1000);
   const record = await storeValue(app.page, 'userData');
   assert.equal(record.user.class_memo, '1', 'the learner reset ran');
+  assert.deepEqual(online.server.query(`SELECT subject_id, tutor_id FROM subscriptions WHERE learner_key = '${key}'`),
+    [{ subject_id: '11', tutor_id: '31' }]);
 });
 
 test('already subscribed: a tutor who teaches the learner, or any tutor of a subscribed subject', async () => {
