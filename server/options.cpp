@@ -26,7 +26,7 @@ school page at /school/.
                         hash; it stays set for later runs)
   --allow-origin ORIGIN another page origin whose requests may read the replies, besides the
                         program's own qeta://app ("*" for any)
-  --threads N           requests served at once (default: the HTTP library's)
+  --threads N           connections served at once (default 64)
   --help                show this text
 
 The program reaches the server at http://HOST:PORT/DESKTOP/SERVER/api_v3/ (its build setting

@@ -18,7 +18,9 @@ struct Options {
   std::optional<std::filesystem::path> seed;
   std::optional<std::string> school_password;
   std::set<std::string> allowed_origins = {"qeta://app"};
-  int threads = 0;  // 0: the HTTP library's default
+  // Requests served at once. An idle keep-alive connection holds its thread for a few seconds,
+  // so a classroom of learners needs more than the HTTP library's default of about eight.
+  int threads = 64;
   bool help = false;
 };
 

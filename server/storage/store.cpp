@@ -1,6 +1,7 @@
 #include "storage/store.h"
 
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "storage/migrations.h"
@@ -351,13 +352,15 @@ std::vector<LearnerSummary> Store::school_report(const std::string& school) {
         "WHERE a.list_name = 'general' AND a.marked_at = (SELECT MAX(b.marked_at) FROM attempts b "
         "WHERE b.learner_key = a.learner_key AND b.list_name = 'general' "
         "AND b.subject = a.subject) ORDER BY a.learner_key, a.subject, a.attempt_id");
-    for (auto& learner : learners) {
-      for (auto& r : latest) {
-        if (text(r[0]) != learner.key) continue;
-        // Two attempts of one subject marked in the same millisecond: the first one stands.
-        if (!learner.latest.empty() && learner.latest.back().subject == text(r[1])) continue;
-        learner.latest.push_back({text(r[1]), text(r[2]), text(r[3]), number(r[4])});
-      }
+    std::unordered_map<std::string, LearnerSummary*> by_key;
+    for (auto& learner : learners) by_key.emplace(learner.key, &learner);
+    for (auto& r : latest) {
+      auto found = by_key.find(text(r[0]));
+      if (found == by_key.end()) continue;
+      auto& list = found->second->latest;
+      // Two attempts of one subject marked in the same millisecond: the first one stands.
+      if (!list.empty() && list.back().subject == text(r[1])) continue;
+      list.push_back({text(r[1]), text(r[2]), text(r[3]), number(r[4])});
     }
     return learners;
   });
