@@ -1,5 +1,6 @@
 #include "storage/open_database.h"
 
+#include "storage/postgres_connection.h"
 #include "storage/sqlite_connection.h"
 
 namespace qeta::server {
@@ -13,7 +14,9 @@ ConnectionFactory open_database(const std::string& database,
     return sqlite_factory(data_dir / "qeta-server.sqlite3");
   }
   if (database.rfind("sqlite:", 0) == 0) return sqlite_factory(database.substr(7));
-  throw StoreError("this build keeps its data in SQLite only; " + database + " cannot be used");
+  if (is_postgres_url(database)) return postgres_factory(database);
+  throw StoreError("unknown database " + redact_postgres_url(database) +
+                   ": give sqlite:FILE or a postgresql:// URL");
 }
 
 }  // namespace qeta::server

@@ -1,5 +1,6 @@
 #include "storage/store.h"
 
+#include <algorithm>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -297,7 +298,15 @@ MergeResult Store::merge_attempts(const std::string& key, const std::string& lis
       stored.insert(text(row[0]));
     }
     std::set<std::string> in_post;
-    for (const StoredAttempt& a : posted) {
+    // Inserted in one order whatever the post's: two backups of one learner holding the same
+    // new attempts in different orders would otherwise wait for each other's rows (PostgreSQL
+    // ends one of them as a deadlock).
+    std::vector<const StoredAttempt*> in_order;
+    for (const StoredAttempt& a : posted) in_order.push_back(&a);
+    std::sort(in_order.begin(), in_order.end(),
+              [](const StoredAttempt* x, const StoredAttempt* y) { return x->attempt_id < y->attempt_id; });
+    for (const StoredAttempt* attempt : in_order) {
+      const StoredAttempt& a = *attempt;
       in_post.insert(a.attempt_id);
       if (stored.count(a.attempt_id)) continue;
       // Another server process may have stored it since the read above: it then stays as first
