@@ -12,7 +12,8 @@ run_layer() {
   shift
   "$@" || status=1
 }
-run_layer "C++ unit tests" ctest --test-dir "$QETA_BUILD_DIR" --output-on-failure -j 2
+# Beside a scratch PostgreSQL cluster, so that the learning server's tests run on both backends.
+run_layer "C++ unit tests" bash scripts/with-postgres.sh ctest --test-dir "$QETA_BUILD_DIR" --output-on-failure -j 2
 run_layer "JS unit tests" node --test tests/web/
 # The two layers that drive real browsers: a test file that fails is run again on its own (up to
 # three times), so that a timing hiccup of a loaded machine does not fail the run, while a real

@@ -178,6 +178,11 @@ std::variant<Json, DecodeError> decode_form(std::string_view text, const DecodeL
     if (!name) return DecodeError{where + ": the name is not percent-encoded UTF-8"};
     auto value = percent_decode(raw_value);
     if (!value) return DecodeError{where + " (" + *name + "): the value is not percent-encoded UTF-8"};
+    // No text the program sends holds one, and PostgreSQL cannot store one: refused alike on
+    // every backend.
+    if (name->find('\0') != std::string::npos || value->find('\0') != std::string::npos) {
+      return DecodeError{where + ": a NUL character (%00)"};
+    }
     if (name->empty()) return DecodeError{where + ": a pair without a name"};
     auto path = split_name(*name);
     if (!path) return DecodeError{where + ": malformed brackets in the name \"" + *name + "\""};

@@ -76,6 +76,8 @@ TEST(FormDecoding, RefusesWhatItCannotRead) {
       {"a=%C0%AF", "not percent-encoded UTF-8"},        // an overlong form
       {"a=%ED%A0%80", "not percent-encoded UTF-8"},     // a lone surrogate
       {"a=%F4%90%80%80", "not percent-encoded UTF-8"},  // past U+10FFFF
+      {"a=1%002", "NUL character"},
+      {"a%00b=1", "NUL character"},
       {"=1", "without a name"},
       {"a[b=1", "malformed brackets"},
       {"a]=1", "malformed brackets"},

@@ -19,6 +19,7 @@ class HttpTest : public testing::StoreFixture {
  protected:
   void SetUp() override {
     StoreFixture::SetUp();
+    if (IsSkipped()) return;
     service_ = std::make_unique<LearningService>(*store_);
     options_.max_body_bytes = 1 << 20;
     install_routes(server_, *service_, *store_, options_);
@@ -30,7 +31,7 @@ class HttpTest : public testing::StoreFixture {
   }
   void TearDown() override {
     server_.stop();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     StoreFixture::TearDown();
   }
   static std::string api(const std::string& path) { return std::string(kBasePath) + path; }
@@ -131,7 +132,7 @@ TEST_F(HttpTest, HostileRequestsGetAClearErrorAndTheServerGoesOn) {
       {"a bad escape", "POST", "Misc/add_user", "name=%G1", kForm, 400, "percent-encoded"},
       {"bytes that are not UTF-8", "POST", "Misc/add_user", "name=%FF%FE", kForm, 400, "UTF-8"},
       {"raw bytes that are not UTF-8", "POST", "Misc/add_user", "name=\xff\xfe", kForm, 400, "UTF-8"},
-      {"NUL in a value", "POST", "Misc/backup_udata", "_key=1%002", kForm, 404, "unknown learner"},
+      {"NUL in a value", "POST", "Misc/backup_udata", "_key=1%002", kForm, 400, "NUL character"},
       {"JSON instead of a form", "POST", "Misc/backup_udata", R"({"_key":"1"})", "application/json", 415,
        "form"},
       {"a value and a record under one name", "POST", "Misc/backup_udata", "quiz=1&quiz[0][a]=2", kForm,

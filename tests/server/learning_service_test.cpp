@@ -41,6 +41,7 @@ class ServiceTest : public StoreFixture {
  protected:
   void SetUp() override {
     StoreFixture::SetUp();
+    if (IsSkipped()) return;
     service_ = std::make_unique<LearningService>(
         *store_, [this] { return keys_.empty() ? new_learner_key() : pop_key(); },
         [] { return 1'765'000'000'000LL; });

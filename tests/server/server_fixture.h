@@ -1,5 +1,5 @@
-// A real SQLite store in a fresh temporary folder, seeded with one small education system, for
-// the server's tests. Removed with the fixture.
+// A real store in a fresh temporary folder (SQLite, or PostgreSQL: see test_database), seeded
+// with one small education system, for the server's tests. Removed with the fixture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "learning_service.h"
+#include "postgres_scratch.h"
 #include "storage/open_database.h"
 #include "storage/store.h"
 
@@ -35,11 +37,25 @@ inline SeedData small_seed() {
   return seed;
 }
 
+// The database the tests keep their data in: "" (SQLite in the test's folder), or with
+// QETA_TEST_BACKEND=postgresql a fresh database in the scratch cluster of
+// scripts/with-postgres.sh; nullopt when PostgreSQL is asked for and no cluster runs.
+inline std::optional<std::string> test_database() {
+  const char* backend = std::getenv("QETA_TEST_BACKEND");
+  if (!backend || std::string(backend) != "postgresql") return std::string();
+  auto cluster = postgres_cluster_url();
+  if (!cluster) return std::nullopt;
+  return fresh_postgres_database(*cluster);
+}
+
 class StoreFixture : public ::testing::Test {
  protected:
+  // Derived fixtures return when IsSkipped() after calling this.
   void SetUp() override {
     dir_ = make_temp_dir();
-    store_ = std::make_unique<Store>(open_database("", dir_));
+    auto database = test_database();
+    if (!database) GTEST_SKIP() << "no PostgreSQL cluster: run under scripts/with-postgres.sh";
+    store_ = std::make_unique<Store>(open_database(*database, dir_));
     store_->migrate();
     store_->apply_seed(small_seed());
   }

@@ -126,6 +126,9 @@ TEST(ServerProgram, AcknowledgedBackupsSurviveSigkill) {
   std::ofstream(dir / "seed.yaml") << "systems:\n  - id: \"1\"\n    name: \"General\"\n"
                                       "    classes: [{id: \"5\", name: \"Form 5\"}]\n";
   std::vector<std::string> args = {"--data", (dir / "data").string(), "--seed", (dir / "seed.yaml").string()};
+  auto database = testing::test_database();
+  if (!database) GTEST_SKIP() << "no PostgreSQL cluster: run under scripts/with-postgres.sh";
+  if (!database->empty()) args.insert(args.end(), {"--database", *database});
   std::string key;
   {
     ServerProcess server(args);
