@@ -55,7 +55,8 @@ class StoreFixture : public ::testing::Test {
     dir_ = make_temp_dir();
     auto database = test_database();
     if (!database) GTEST_SKIP() << "no PostgreSQL cluster: run under scripts/with-postgres.sh";
-    store_ = std::make_unique<Store>(open_database(*database, dir_));
+    database_ = *database;
+    store_ = std::make_unique<Store>(open_database(database_, dir_));
     store_->migrate();
     store_->apply_seed(small_seed());
   }
@@ -65,6 +66,7 @@ class StoreFixture : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
+  std::string database_;  // as open_database takes it, with dir_
   std::unique_ptr<Store> store_;
 };
 

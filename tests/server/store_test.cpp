@@ -1,4 +1,4 @@
-// The store over SQLite: migrations run once, and concurrent backups of one learner lose nothing.
+// The store (over SQLite, and PostgreSQL in the .postgresql runs): migrations run once, and concurrent backups of one learner lose nothing.
 #include "storage/store.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ TEST_F(StoreFixture, MigratingAgainChangesNothingAndKeepsTheData) {
   Learner learner{"1234", "a@example.org", "+388655000111", "Ama", "1", "5", "101", "[]", "{}"};
   ASSERT_EQ(store_->create_learner(learner, 0), CreateOutcome::kCreated);
   EXPECT_EQ(store_->migrate(), migrations().back().version);
-  Store reopened(open_database("", dir_));
+  Store reopened(open_database(database_, dir_));
   EXPECT_EQ(reopened.migrate(), migrations().back().version);
   EXPECT_TRUE(reopened.find_learner("1234"));
 }
