@@ -15,32 +15,38 @@ run_layer() {
 # Beside a scratch PostgreSQL cluster, so that the learning server's tests run on both backends.
 run_layer "C++ unit tests" bash scripts/with-postgres.sh ctest --test-dir "$QETA_BUILD_DIR" --output-on-failure -j 2
 run_layer "JS unit tests" node --test tests/web/
-# The two layers that drive real browsers: a test file that fails is run again on its own (up to
-# three times), so that a timing hiccup of a loaded machine does not fail the run, while a real
-# fault (which fails every time) still does. Every retry is printed.
+# The browser layer drives Chromium, whose page slides run on the real clock: a browser test
+# file that fails is run once more, and the run ends with a line naming every file
+# that needed it (a clean run on a quiet machine needs none). The program layer gets no second
+# run: a program test that fails once is a fault to find.
+retried=()
 run_browser_layer() {
-  local name=$1 dir=$2; shift 2
   local log rc files
   log=$(mktemp)
-  echo "=== $name"
-  "$@" node --test --test-concurrency=1 "$dir" 2>&1 | tee "$log"
+  echo "=== browser tests"
+  node --test --test-concurrency=1 tests/browser/ 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   if [ "$rc" -ne 0 ]; then
-    files=$(grep -oE "location: '[^']*/${dir}[^':]*\.test\.js" "$log" | sed -E "s/^location: '//" | sort -u)
-    for attempt in 1 2 3; do
-      [ -n "$files" ] || break
-      echo "=== $name: running the failed files again (attempt $attempt):" $files
-      # shellcheck disable=SC2086
-      "$@" node --test --test-concurrency=1 $files 2>&1 | tee "$log"
+    files=$(grep -oE "location: '[^']*/tests/browser/[^':]*\.test\.js" "$log" | sed -E "s/^location: '//" | sort -u)
+    if [ -n "$files" ]; then
+      # shellcheck disable=SC2206
+      retried=($files)
+      echo "=== browser tests: running the failed files once more:" "${retried[@]}"
+      node --test --test-concurrency=1 "${retried[@]}" 2>&1 | tee "$log"
       rc=${PIPESTATUS[0]}
-      [ "$rc" -ne 0 ] || break
-      files=$(grep -oE "location: '[^']*/${dir}[^':]*\\.test\\.js" "$log" | sed -E "s/^location: '//" | sort -u)
-    done
+    fi
   fi
   rm -f "$log"
   [ "$rc" -eq 0 ] || status=1
 }
-run_browser_layer "browser tests" tests/browser/
-run_browser_layer "program tests" tests/program/ xvfb-run -a -s "-screen 0 1280x1024x24"
-if [ $status -eq 0 ]; then echo "test: all layers passed"; else echo "test: some layer failed"; fi
+run_browser_layer
+run_layer "program tests" xvfb-run -a -s "-screen 0 1280x1024x24" node --test --test-concurrency=1 tests/program/
+if [ $status -ne 0 ]; then
+  echo "test: some layer failed"
+elif [ ${#retried[@]} -gt 0 ]; then
+  echo "test: every layer passed, some browser files only on a second run"
+else
+  echo "test: all layers passed"
+fi
+if [ ${#retried[@]} -gt 0 ]; then echo "test: browser files that needed a second run:" "${retried[@]#"$PWD"/}"; fi
 exit $status

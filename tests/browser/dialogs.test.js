@@ -43,6 +43,12 @@ test('the overlay stays up without a limit and goes with the first limit that ru
   assert.deepEqual(await timeline(() => _show_loader('1000'), busy, [900, 1100]), [true, false]);
 });
 
+test('waiting for the page to be ready fails on an overlay left up, naming it', async () => {
+  await app.page.evaluate(() => _show_loader(0));
+  await assert.rejects(waitUntilReady(app, 1000, { what: 'nothing' }), /busy overlay is still up after 1000 ms .*waiting for nothing to end/);
+  await app.page.evaluate(() => _close());
+});
+
 test('a toast hides an overlay raised just before it, when the toast ends', async () => {
   await app.page.evaluate(() => _show_loader());
   const seen = await timeline(() => _toast('Saved'), async (page) => [await busy(page),

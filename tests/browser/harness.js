@@ -1,11 +1,10 @@
-// Shared set-up of the browser tests: a staged front end served over loopback (by the bundle
-// tool, or a small static server with the same fallbacks until that tool is built), Debian's
-// Chromium through playwright-core with a fresh profile per learner, a fixed clock and locale.
+// Shared set-up of the browser tests: a staged front end served over loopback by the bundle
+// tool (the host's own request handling, so one implementation is tested), Debian's Chromium
+// through playwright-core with a fresh profile per learner, a fixed clock and locale.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, readFileSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -60,43 +59,6 @@ export function stageWith({ db = FIXTURE_DB, baseUrl = '' } = {}) {
   return out;
 }
 
-const MEDIA_TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
-  '.svg': 'image/svg+xml', '.png': 'image/png', '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg', '.mp3': 'audio/mpeg',
-  '.woff2': 'font/woff2', '.woff': 'font/woff', '.ttf': 'font/ttf', '.eot': 'application/vnd.ms-fontobject',
-  '.json': 'application/json', '.txt': 'text/plain; charset=utf-8',
-};
-
-/** The request path resolved with the host's fallbacks: as is, ".html", "/index.html", "index.html". */
-function resolveInStage(stage, url) {
-  let path = decodeURIComponent(url.split(/[?#]/)[0]);
-  if (!path.startsWith('/')) path = `/${path}`;
-  for (const candidate of [path, `${path}.html`, `${path.replace(/\/$/, '')}/index.html`, '/index.html']) {
-    const file = join(stage, candidate);
-    if (file.startsWith(stage) && existsSync(file) && statSync(file).isFile()) return file;
-  }
-  return null;
-}
-
-/** Fallback while the bundle tool is not built: a static server over a stage folder. */
-function serveStage(stage) {
-  return new Promise((resolveServer) => {
-    const server = createServer((request, response) => {
-      const file = resolveInStage(stage, request.url || '/');
-      if (!file) {
-        response.writeHead(404, { 'content-type': 'text/plain' }).end('not found\n');
-        return;
-      }
-      const type = MEDIA_TYPES[extname(file).toLowerCase()] || 'application/octet-stream';
-      response.writeHead(200, { 'content-type': type, 'cache-control': 'no-store' }).end(readFileSync(file));
-    });
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = /** @type {import('node:net').AddressInfo} */ (server.address());
-      resolveServer({ url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) });
-    });
-  });
-}
-
 /** Starts `qeta-bundle [--bundle FILE] serve 0` and reads the address it prints. */
 function serveBundle(bundleFile) {
   const args = bundleFile ? ['--bundle', bundleFile, 'serve', '0'] : ['serve', '0'];
@@ -122,28 +84,21 @@ function serveBundle(bundleFile) {
   });
 }
 
-/** Whether the built bundle tools exist in the build folder. */
-export function bundleToolsBuilt() {
-  return existsSync(BUNDLE_TOOL) && existsSync(PACK_TOOL);
-}
-
 /**
- * Serves the front end on loopback. Without a stage: the bundle built into the tool (the
- * program's own bundle). With a stage folder: that folder packed into a blob and served by the
- * tool. Falls back to a static server while the tool is not built.
+ * Serves the front end on loopback through the bundle tool. Without a stage: the bundle built
+ * into the tool (the program's own bundle). With a stage folder: that folder packed into a blob
+ * and served by the tool.
  * @param {{ stage?: string }} [options]
  * @returns {Promise<{ url: string, close: () => Promise<unknown> }>}
  */
 export async function startServer({ stage } = {}) {
-  if (bundleToolsBuilt()) {
-    if (!stage) return serveBundle(null);
-    const blob = join(tempDir('qeta-blob-'), 'bundle.bin');
-    execFileSync(PACK_TOOL, [stage, blob], { stdio: ['ignore', 'ignore', 'inherit'] });
-    return serveBundle(blob);
+  for (const tool of [BUNDLE_TOOL, PACK_TOOL]) {
+    if (!existsSync(tool)) throw new Error(`${tool} is not built: build the project first (scripts/setup.sh)`);
   }
-  const builtStage = join(BUILD_DIR, 'stage');
-  const fallback = stage || (existsSync(join(builtStage, 'assets/js/db.js')) ? builtStage : stageWith());
-  return serveStage(fallback);
+  if (!stage) return serveBundle(null);
+  const blob = join(tempDir('qeta-blob-'), 'bundle.bin');
+  execFileSync(PACK_TOOL, [stage, blob], { stdio: ['ignore', 'ignore', 'inherit'] });
+  return serveBundle(blob);
 }
 
 /**
@@ -168,22 +123,20 @@ export async function startApp(url, profile, { time = MORNING } = {}) {
     locale: profile.locale,
     viewport: { width: 400, height: 700 },
   });
-  if (bundleToolsBuilt()) {
-    // Every request goes through the test process, asking for the bytes as stored (as the
-    // program's web view gets them) on a fresh connection; this also keeps Chromium's
-    // local-network checks out of the page's calls between loopback ports.
-    await context.route('**/*', async (route) => {
-      let response;
-      try {
-        response = await route.fetch({ headers: { ...route.request().headers(), 'accept-encoding': 'identity', connection: 'close' } });
-      } catch {
-        // The server is gone or the browser is closing: fail the request as a browser would.
-        await route.abort('connectionrefused').catch(() => {});
-        return;
-      }
-      await route.fulfill({ response }).catch(() => {});
-    });
-  }
+  // Every request goes through the test process, asking for the bytes as stored (as the
+  // program's web view gets them) on a fresh connection; this also keeps Chromium's
+  // local-network checks out of the page's calls between loopback ports.
+  await context.route('**/*', async (route) => {
+    let response;
+    try {
+      response = await route.fetch({ headers: { ...route.request().headers(), 'accept-encoding': 'identity', connection: 'close' } });
+    } catch {
+      // The server is gone or the browser is closing: fail the request as a browser would.
+      await route.abort('connectionrefused').catch(() => {});
+      return;
+    }
+    await route.fulfill({ response }).catch(() => {});
+  });
   try {
     return await openStartPage(context, url, time);
   } catch (err) {
@@ -203,8 +156,7 @@ async function openStartPage(context, url, time) {
   await page.clock.install({ time: new Date(time.getTime() - 5000) });
   await page.clock.pauseAt(time);
   await page.goto(`${url}index.html`);
-  await page.waitForFunction(() => globalThis.qetaStartup !== undefined);
-  await page.evaluate(() => globalThis.qetaStartup);
+  await waitForStartup(page);
   return {
     page,
     errors,
@@ -216,6 +168,86 @@ async function openStartPage(context, url, time) {
       await context.close();
     },
   };
+}
+
+/**
+ * Waits until the page logic has run its start-up sequence to its end, then watches the page's
+ * store operations and server requests (see pageIdle). Also for a page the test reloads.
+ * @param {any} page
+ */
+export async function waitForStartup(page) {
+  await page.waitForFunction(() => globalThis.qetaStartup !== undefined, null, { timeout: 30000 })
+    .catch((err) => { throw new Error(`the page logic did not load: ${err.message}`); });
+  await page.evaluate(() => globalThis.qetaStartup);
+  await page.evaluate(watchActivity);
+}
+
+/**
+ * Counts the page's store operations and server requests in flight, passing every call on
+ * unchanged. A request counts until its reply's body has been read.
+ */
+function watchActivity() {
+  const g = /** @type {any} */ (globalThis);
+  if (g.qetaTestActivity) return;
+  const activity = { store: 0, requests: 0, sent: 0 };
+  g.qetaTestActivity = activity;
+  const tracked = (kind, promise) => {
+    activity[kind] += 1;
+    const done = () => {
+      activity[kind] -= 1;
+    };
+    promise.then(done, done);
+    return promise;
+  };
+  for (const name of ['getItem', 'setItem', 'removeItem']) {
+    const call = g.localforage[name];
+    g.localforage[name] = function observed(...args) {
+      return tracked('store', Promise.resolve(call.apply(this, args)));
+    };
+  }
+  const send = g.fetch;
+  g.fetch = function observed(...args) {
+    activity.sent += 1;
+    let finish;
+    tracked('requests', new Promise((resolve) => { finish = resolve; }));
+    return send.apply(this, args).then((response) => {
+      for (const read of ['text', 'json', 'arrayBuffer', 'blob']) {
+        const original = response[read].bind(response);
+        response[read] = () => {
+          const body = original();
+          body.then(finish, finish);
+          return body;
+        };
+      }
+      return response;
+    }, (err) => {
+      finish();
+      throw err;
+    });
+  };
+}
+
+/**
+ * The signal that nothing more will happen until the clock runs or the learner acts: waits
+ * until the page has no store operation and no server request in flight (a request counts until
+ * its reply has been read), as seen between two tasks of the page, where a chain of awaits that
+ * goes on has already started its next operation. `requests` allows that many to stay open (a
+ * server that never answers). Fails naming what is still in flight.
+ * @param {{ page: any }} app
+ * @param {{ requests?: number, limitMs?: number }} [options]
+ * @returns {Promise<number>} how many requests the page has sent since it started
+ */
+export async function pageIdle(app, { requests = 0, limitMs = 15000 } = {}) {
+  const end = Date.now() + limitMs;
+  for (;;) {
+    const activity = await app.page.evaluate(() => globalThis.qetaTestActivity ?? null);
+    if (!activity) throw new Error('the page is not watched: after a reload, call waitForStartup');
+    if (activity.store === 0 && activity.requests <= requests) return activity.sent;
+    if (Date.now() > end) {
+      throw new Error(`the page is still busy after ${limitMs} ms: ${activity.store} store operation(s) and ${activity.requests} request(s) in flight`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
 }
 
 /** Reads a store key through the page's own store functions. */

@@ -3,9 +3,9 @@
 // loses a stored attempt.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { storeValue } from './harness.js';
+import { storeValue, pageIdle, waitForStartup } from './harness.js';
 import { settle } from './steps.js';
-import { useOnlineSite, requestsFor, pause, toastTexts, attemptAt, signUpOnServer, becomeLearner } from './online-harness.js';
+import { useOnlineSite, requestsFor, toastTexts, attemptAt, signUpOnServer, becomeLearner } from './online-harness.js';
 import { encodeParams } from '../../web/lib/wire-format.js';
 
 const DAY = 86400000;
@@ -53,9 +53,9 @@ async function backUpElsewhere(key, operation, list) {
 test('the first attempt sends one general backup carrying it, with career= and quiz_count=', async () => {
   const app = await online.open();
   const key = await serverLearner();
+  const sent = await pageIdle(app);
   await startBackup('sync_scores');
-  await pause(300);
-  assert.equal(requestsFor(online.server, 'backup_udata').length, 0, 'no attempts, no backup');
+  assert.equal(await pageIdle(app), sent, 'no attempts, no backup');
 
   await seed({ [`uscore_status_${key}`]: [attemptAt({ date: T0 })] });
   await startBackup('sync_scores');
@@ -74,9 +74,9 @@ test('the first attempt sends one general backup carrying it, with career= and q
   assert.deepEqual(request.form.map(([name]) => name.split('[')[0]).filter((n, i, all) => all.indexOf(n) === i),
     ['_key', 'user', 'stats', 'career', 'quiz', 'quiz_count']);
 
+  assert.equal(await pageIdle(app), sent + 1, 'one backup, sent once');
   await settle(app, 200);
   assert.ok((await toastTexts(app.page)).includes('Your data has been synchronised!'));
-  await pause(300);
   assert.equal(requestsFor(online.server, 'backup_udata').length, 1);
   assert.deepEqual(online.server.query(`SELECT marked_at, subject, percentage FROM attempts WHERE learner_key = '${key}'`),
     [{ marked_at: T0, subject: 'Biology', percentage: '50.00' }]);
@@ -96,10 +96,7 @@ test('self_update: the server\'s attempts the list lacks are added in date order
   await seed({ [`uscore_status_${key}`]: local });
   await startBackup('sync_scores');
   await online.server.waitForRequests('backup_udata');
-  for (let waited = 0; (await storeValue(app.page, `uscore_status_${key}`)).length < 3; waited += 100) {
-    assert.ok(waited < 5000, 'the server\'s attempt was never merged into the score list');
-    await pause(100);
-  }
+  await pageIdle(app);
   const stored = await storeValue(app.page, `uscore_status_${key}`);
   assert.deepEqual(comparable(stored), comparable([local[0], elsewhere, local[1]]));
   assert.ok(stored.every((attempt) => attempt.report.date instanceof Date), 'dates stay dates');
@@ -125,7 +122,7 @@ test('general backup replies a real server never gives: refusal, unreadable, mal
     const count = requestsFor(site.server, 'backup_udata').length;
     await startBackup('sync_scores');
     await site.server.waitForRequests('backup_udata', { count: count + 1 });
-    await pause(200);
+    await pageIdle(app);
     await settle(app, 200);
     const replyToasts = (await toastTexts(app.page)).filter((text) => text !== 'You are online!');
     assert.deepEqual(replyToasts, toast ? [toast] : [], name);
@@ -175,10 +172,8 @@ test('"taken": an exam already stored from another computer says so and changes 
   await seed({ [`u_school_mock_${key}`]: list });
   await startBackup('sync_mock_scores', 'school-mock');
   await online.server.waitForRequests('backup_school_mock');
-  for (let waited = 0; !(await toastTexts(app.page)).includes('You have already taken this exam before!'); waited += 100) {
-    assert.ok(waited < 5000, `no "taken" toast: ${await toastTexts(app.page)}`);
-    await pause(100);
-  }
+  await pageIdle(app);
+  await settle(app, 200);
   assert.deepEqual((await toastTexts(app.page)).filter((text) => text !== 'You are online!'), ['You have already taken this exam before!']);
   const stored = await storeValue(app.page, `u_school_mock_${key}`);
   assert.deepEqual(stored.map((a) => [a._date, a.topic]), [[T0, 'Mock June 2026']]);
@@ -189,25 +184,23 @@ test('"taken": an exam already stored from another computer says so and changes 
 test('a school mock backup is not sent for a learner without a school', async () => {
   const app = await online.open();
   await seed({ u_school_mock_5: [attemptAt({ date: T0, topic: 'Mock June 2026' })] });
+  const sent = await pageIdle(app);
   await startBackup('sync_mock_scores', 'school-mock');
-  await pause(500);
+  assert.equal(await pageIdle(app), sent);
   assert.equal(requestsFor(online.server, 'backup_school_mock').length, 0);
 });
 
-test('a second attempt at the same school mock sends no mock backup', async (t) => {
+test('a second attempt at the same school mock sends no mock backup', async () => {
   const app = await online.open();
-  if (!(await app.page.evaluate(() => typeof globalThis._u_mock_status === 'function'))) {
-    t.skip('the mock list writer is not published yet');
-    return;
-  }
   await giveLearnerASchool();
   const record = await storeValue(app.page, 'userData');
   const first = attemptAt({ date: T0, topic: 'Mock June 2026' });
   const second = attemptAt({ date: T0 + DAY, topic: 'Mock June 2026', percentage: '100.00' });
   await app.page.evaluate(([user, attempt]) => _u_mock_status('5', user, attempt, 'school-mock'), [record.user, first]);
   await online.server.waitForRequests('backup_school_mock');
+  const sent = await pageIdle(app);
   await app.page.evaluate(([user, attempt]) => _u_mock_status('5', user, attempt, 'school-mock'), [record.user, second]);
-  await pause(800);
+  assert.equal(await pageIdle(app), sent);
   assert.equal(requestsFor(online.server, 'backup_school_mock').length, 1);
   assert.equal((await storeValue(app.page, 'u_school_mock_5')).length, 1);
 });
@@ -217,9 +210,10 @@ test('offline, no backup is sent and no message shown', async () => {
   await giveLearnerASchool();
   await seed({ uscore_status_5: [attemptAt({ date: T0 })], u_school_mock_5: [attemptAt({ date: T0, topic: 'Mock June 2026' })] });
   await app.page.context().setOffline(true);
+  const sent = await pageIdle(app);
   await startBackup('sync_scores');
   await startBackup('sync_mock_scores', 'school-mock');
-  await pause(500);
+  assert.equal(await pageIdle(app), sent);
   await settle(app, 500);
   assert.equal(online.server.received.length, 0);
   assert.deepEqual(await toastTexts(app.page), []);
@@ -236,10 +230,8 @@ test('a subject from a self_update reply is shown as text in the home introducti
   await seed({ [`uscore_status_${key}`]: [local] });
   await startBackup('sync_scores');
   await online.server.waitForRequests('backup_udata');
-  for (let waited = 0; (await storeValue(app.page, `uscore_status_${key}`)).length < 2; waited += 100) {
-    assert.ok(waited < 5000, 'the server\'s attempt was never merged into the score list');
-    await pause(100);
-  }
+  await pageIdle(app);
+  assert.equal((await storeValue(app.page, `uscore_status_${key}`)).length, 2, 'the server\'s attempt is merged into the score list');
 
   // Every element the page makes from here on is recorded: markup parsed anywhere shows up.
   await app.page.addInitScript(() => {
@@ -256,8 +248,7 @@ test('a subject from a self_update reply is shown as text in the home introducti
     }).observe(document, { childList: true, subtree: true });
   });
   await app.page.reload();
-  await app.page.waitForFunction(() => globalThis.qetaStartup !== undefined);
-  await app.page.evaluate(() => globalThis.qetaStartup);
+  await waitForStartup(app.page);
   const typing = () => app.page.evaluate(() => {
     const node = document.querySelector('#type-writer');
     return { text: node.textContent, busy: node.classList.contains('typing') };

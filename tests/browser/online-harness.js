@@ -193,11 +193,6 @@ export function requestsFor(server, operation) {
   return server.received.filter((entry) => entry.operation === operation);
 }
 
-/** Lets real time pass (for requests that are not expected to arrive). */
-export function pause(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
-
 /** The toasts on screen, as text. */
 export function toastTexts(page) {
   return page.evaluate(() => [...document.querySelectorAll('.toast.modal-in .toast-text')].map((t) => t.textContent));

@@ -2,10 +2,10 @@
 // mock, for answers a real server never gives on purpose).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { storeValue } from './harness.js';
+import { storeValue, pageIdle } from './harness.js';
 import { settle, openDialogs } from './steps.js';
 import {
-  useOnlineSite, startOnlineSite, requestsFor, pause, openSignUpFromSettings, fillSignUp, pressSignUp, switcherNames,
+  useOnlineSite, startOnlineSite, requestsFor, openSignUpFromSettings, fillSignUp, pressSignUp, switcherNames,
   confirmDialog, signUpOnServer, GOOD_SIGNUP,
 } from './online-harness.js';
 
@@ -50,6 +50,7 @@ test('signing up makes the server\'s new learner the active learner, listed in t
 test('the form\'s checks, in order of precedence, send nothing', async () => {
   const app = await online.open();
   await openSignUp(app);
+  const sent = await pageIdle(app);
   const cases = [
     ['the class left on its placeholder', { ...GOOD_SIGNUP, class: { index: 0 } }, 'Please fill all the fields!'],
     ['ten digits and a bad e-mail: the number first', { number: '6550102990', email: 'ama@example', class: '7' },
@@ -64,7 +65,7 @@ test('the form\'s checks, in order of precedence, send nothing', async () => {
     assert.deepEqual(await openDialogs(app.page), [['Signup error!', message]], name);
     await confirmDialog(app);
   }
-  await pause(300);
+  assert.equal(await pageIdle(app), sent);
   assert.equal(requestsFor(online.server, 'add_user').length, 0);
 });
 
@@ -88,6 +89,7 @@ test('each refusal shows the server\'s message, its value as text, and keeps the
     const before = requestsFor(online.server, 'add_user').length;
     await pressSignUp(app);
     await online.server.waitForRequests('add_user', { count: before + 1 });
+    await pageIdle(app);
     await settle(app, 300);
     assert.deepEqual(await openDialogs(app.page), [['Login error!', text]], name);
     assert.equal(await app.page.locator('.dialog.modal-in .dialog-text i').count(), 0, 'no markup from the server');
@@ -107,6 +109,7 @@ test('a refusal naming no interface string shows an empty alert', async () => {
   await fillSignUp(app, GOOD_SIGNUP);
   await pressSignUp(app);
   await site.server.waitForRequests('add_user');
+  await pageIdle(app);
   await settle(app, 300);
   assert.deepEqual(await openDialogs(app.page), [['Login error!', '']]);
 });
@@ -118,10 +121,11 @@ test('one request at a time: a second press while the first is unanswered sends 
   await openSignUp(app);
   await openSignUp(app); // opening the popup again arms nothing twice
   await fillSignUp(app, GOOD_SIGNUP);
+  const sent = await pageIdle(app);
   await pressSignUp(app);
   await pressSignUp(app);
   await site.server.waitForRequests('add_user');
-  await pause(500);
+  assert.equal(await pageIdle(app, { requests: 1 }), sent + 1);
   assert.equal(requestsFor(site.server, 'add_user').length, 1);
 });
 
@@ -133,6 +137,7 @@ test('a reply that is not JSON changes nothing and shows nothing', async () => {
   await fillSignUp(app, GOOD_SIGNUP);
   await pressSignUp(app);
   await site.server.waitForRequests('add_user');
+  await pageIdle(app);
   await settle(app, 1000);
   assert.deepEqual(await openDialogs(app.page), []);
   assert.equal((await storeValue(app.page, 'userData'))._key, '5');
@@ -144,8 +149,9 @@ test('offline, pressing Sign Up sends nothing and shows no message', async () =>
   await openSignUp(app);
   await fillSignUp(app, GOOD_SIGNUP);
   await app.page.context().setOffline(true);
+  const sent = await pageIdle(app);
   await pressSignUp(app);
-  await pause(500);
+  assert.equal(await pageIdle(app), sent);
   await settle(app, 500);
   assert.equal(requestsFor(online.server, 'add_user').length, 0);
   assert.deepEqual(await openDialogs(app.page), []);

@@ -2,9 +2,9 @@
 // loopback (and the mock, for refused and unreadable catalogues).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { storeValue } from './harness.js';
+import { storeValue, pageIdle } from './harness.js';
 import { settle, openDialogs, openTile, waitUntilReady } from './steps.js';
-import { useOnlineSite, requestsFor, pause, confirmDialog, signUpOnServer, becomeLearner } from './online-harness.js';
+import { useOnlineSite, requestsFor, confirmDialog, signUpOnServer, becomeLearner } from './online-harness.js';
 
 const online = useOnlineSite();
 
@@ -100,6 +100,7 @@ test('a refused or unreadable catalogue, or being offline, opens nothing', async
     const count = requestsFor(site.server, 'load_all_online_subjects_by_eduSystem').length;
     await loadMoreSubjects(app);
     await site.server.waitForRequests('load_all_online_subjects_by_eduSystem', { count: count + 1 });
+    await pageIdle(app);
     await settle(app, 600);
     assert.equal(await catalogueBoard(app.page), null, mode);
     assert.deepEqual(await openDialogs(app.page), [], mode);
@@ -107,8 +108,9 @@ test('a refused or unreadable catalogue, or being offline, opens nothing', async
   }
 
   await app.page.context().setOffline(true);
+  const sent = await pageIdle(app);
   await loadMoreSubjects(app);
-  await pause(300);
+  assert.equal(await pageIdle(app), sent);
   assert.deepEqual(await openDialogs(app.page), [
     ['Internet connection error!', 'You are offline! Sorry, this functionality requires you to be connected to the internet.'],
   ]);

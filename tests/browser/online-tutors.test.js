@@ -1,9 +1,9 @@
 // The tutors page and subscribing to a tutor, against the real learning server on loopback.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { storeValue } from './harness.js';
+import { storeValue, pageIdle } from './harness.js';
 import { settle, openDialogs, openTile, waitUntilReady } from './steps.js';
-import { useOnlineSite, requestsFor, pause, confirmDialog, signUpOnServer, becomeLearner } from './online-harness.js';
+import { useOnlineSite, requestsFor, confirmDialog, signUpOnServer, becomeLearner } from './online-harness.js';
 
 // Biology (11): Ngozi free, Kofi already teaching learner 5. Physics (13): the learner is
 // subscribed to Tunde. Music is not one of the learner's subjects.
@@ -94,6 +94,7 @@ test('subscribing to a tutor: confirmation, the request, then the learner reset'
 
 test('already subscribed: a tutor who teaches the learner, or any tutor of a subscribed subject', async () => {
   const app = await openTutorsPage();
+  const sent = await pageIdle(app);
   for (const [subject, id] of [['Biology', '32'], ['Physics', '33'], ['Physics', '34']]) {
     await clickTutor(app, subject, id);
     assert.deepEqual(await openDialogs(app.page), [['You are already subscribed to this subject.', '']], `${subject} ${id}`);
@@ -102,18 +103,19 @@ test('already subscribed: a tutor who teaches the learner, or any tutor of a sub
   }
   await clickTutor(app, 'Music', '40');
   assert.deepEqual(await openDialogs(app.page), [], 'a subject the learner does not follow: nothing');
-  await pause(300);
+  assert.equal(await pageIdle(app), sent);
   assert.equal(requestsFor(online.server, 'teacher_subscription').length, 0);
 });
 
 test('offline on a badge: the offline alert and no request', async () => {
   const app = await openTutorsPage();
   await app.page.context().setOffline(true);
+  const sent = await pageIdle(app);
   await clickTutor(app, 'Biology', '31');
   assert.deepEqual(await openDialogs(app.page), [
     ['Internet connection error!', 'You are offline! Sorry, this functionality requires you to be connected to the internet.'],
   ]);
-  await pause(300);
+  assert.equal(await pageIdle(app), sent);
   assert.equal(requestsFor(online.server, 'teacher_subscription').length, 0);
   await app.page.context().setOffline(false);
 });

@@ -22,8 +22,10 @@ export function currentPage(page) {
 
 /** Lets the clock run until the named page is on screen (page loads take real time too). */
 export async function settleOn(app, pageName, limitMs = 5000) {
-  for (let waited = 0; waited < limitMs; waited += 100) {
-    if ((await currentPage(app.page)) === pageName) break;
+  for (let waited = 0; (await currentPage(app.page)) !== pageName; waited += 100) {
+    if (waited >= limitMs) {
+      throw new Error(`timed out after ${limitMs} ms of the page's clock waiting for the page "${pageName}" (on screen: "${await currentPage(app.page)}")`);
+    }
     await settle(app, 100);
     await app.page.waitForTimeout(20);
   }
@@ -68,15 +70,38 @@ export function busy(page) {
   return page.evaluate(() => !!document.querySelector('.preloader-modal'));
 }
 
-/** Waits (on the page's clock) until the busy overlay is gone, as a learner would. */
-export async function waitUntilReady(app, limitMs = 120000) {
-  for (let waited = 0; waited < limitMs && (await busy(app.page)); waited += 100) await settle(app, 100);
+// The page's own short overlays (a second or so, five at most) close by their limits; the long
+// ones (20 s and more) must close when the work they cover ends.
+const QUICK_CLOCK_MS = 5000;
+const READY_CLOCK_MS = 15000;
+
+/**
+ * Waits until the busy overlay is gone, as a learner would. The page's clock runs on meanwhile:
+ * quickly for the first five seconds, then at the real clock's pace, so work that takes real time
+ * (page loads, store requests) and the timers it then sets can both end. An overlay still up
+ * after `clockMs` of the page's clock fails the test: below the 20-second limit, so an overlay
+ * left up after its work is caught rather than waited out.
+ * @param {{ page: any, advance: (ms: number) => Promise<unknown> }} app
+ * @param {number} [clockMs] the most the page's clock may run while waiting
+ * @param {{ what?: string }} [options] what the overlay covers, for the failure's message
+ */
+export async function waitUntilReady(app, clockMs = READY_CLOCK_MS, { what = 'its work' } = {}) {
+  for (let ran = 0; await busy(app.page); ran += 100) {
+    if (ran >= clockMs) throw new Error(`the busy overlay is still up after ${clockMs} ms of the page's clock (waiting for ${what} to end)`);
+    await app.advance(100);
+    await app.page.waitForTimeout(ran < QUICK_CLOCK_MS ? 15 : 100);
+  }
 }
 
 /** Waits (on the page's clock) until no dialog and no busy overlay is left on screen. */
 export async function waitUntilQuiet(app, limitMs = 120000) {
-  for (let waited = 0; waited < limitMs; waited += 500) {
-    if (!(await busy(app.page)) && (await openDialogs(app.page)).length === 0) break;
+  for (let waited = 0; ; waited += 500) {
+    const dialogs = await openDialogs(app.page);
+    const overlay = await busy(app.page);
+    if (!overlay && dialogs.length === 0) break;
+    if (waited >= limitMs) {
+      throw new Error(`still on screen after ${limitMs} ms of the page's clock: ${overlay ? 'the busy overlay' : ''}${overlay && dialogs.length ? ' and ' : ''}${dialogs.length ? `the dialogs ${JSON.stringify(dialogs)}` : ''}`);
+    }
     await settle(app, 500);
   }
   await settle(app, 400);
@@ -89,26 +114,54 @@ export async function dismissNotices(app) {
   await settle(app, 600);
 }
 
-/** Taps a home tile by its label class and waits for its page. */
+/** Taps a home tile by its label class and waits until its page (by name, if given) is ready. */
 export async function openTile(app, labelClass, pageName = null) {
-  await leavePage(app, () => app.page.click(`.page[data-name="index-page"] .${labelClass}`));
-  if (pageName) await settleOn(app, pageName);
-  await waitUntilReady(app);
+  await leavePage(app, () => app.page.click(`.page[data-name="index-page"] .${labelClass}`), { pageName });
 }
 
 /**
- * Does what leaves the page on screen and lets the clock run until another page has taken its
- * place: page transitions run on the real clock, so a fixed wait on the page's clock is not enough.
+ * Does what leaves the page on screen, lets the clock run until another page (the one named
+ * `pageName`, if given) has taken its place and, unless `ready` is false, until its busy overlay
+ * is gone. Page transitions run on the real clock, so a fixed wait on the page's clock is not
+ * enough. Fails naming the page it waited for.
+ * @param {{ page: any, advance: (ms: number) => Promise<unknown> }} app
+ * @param {() => Promise<unknown>} action
+ * @param {{ pageName?: string | null, ready?: boolean, limitMs?: number }} [options]
  */
-export async function leavePage(app, action, limitMs = 5000) {
+export async function leavePage(app, action, { pageName = null, ready = true, limitMs = 5000 } = {}) {
+  const from = await currentPage(app.page);
   await app.page.evaluate(() => document.querySelector('.view-main .page-current')?.setAttribute('data-left', ''));
   await action();
   const left = () => app.page.evaluate(() => !document.querySelector('.view-main .page-current')?.hasAttribute('data-left'));
-  for (let waited = 0; waited < limitMs && !(await left()); waited += 100) {
+  for (let waited = 0; !(await left()); waited += 100) {
+    if (waited >= limitMs) throw new Error(`timed out after ${limitMs} ms of the page's clock waiting for another page than "${from}" to slide in`);
     await settle(app, 100);
     await app.page.waitForTimeout(20);
   }
-  await settle(app, 400);
+  if (pageName) await settleOn(app, pageName, limitMs);
+  else await settle(app, 400);
+  if (ready) await waitUntilReady(app, undefined, { what: `the page "${await currentPage(app.page)}" to open` });
+}
+
+/**
+ * Taps `selector` until `taken` says the page took the tap: a tap that lands while the
+ * framework still slides a page or popup in is dropped, as a learner's would be. Fails naming
+ * `what` when no tap is taken.
+ * @param {{ page: any, advance: (ms: number) => Promise<unknown> }} app
+ * @param {string} selector
+ * @param {() => Promise<boolean>} taken
+ * @param {string} what
+ * @param {{ tries?: number }} [options]
+ */
+export async function tapUntil(app, selector, taken, what, { tries = 5 } = {}) {
+  for (let attempt = 0; attempt < tries; attempt += 1) {
+    if (await taken()) return;
+    await app.page.click(selector, { force: true });
+    if (await taken()) return;
+    await app.advance(300);
+    await app.page.waitForTimeout(50);
+  }
+  throw new Error(`${what}: ${tries} taps on ${selector} were not taken`);
 }
 
 /** On the settings page: opens the learner switcher unless it is open already. */

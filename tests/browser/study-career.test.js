@@ -19,7 +19,7 @@ async function steadyBox(locator) {
     last = box;
     await locator.page().waitForTimeout(50);
   }
-  return last;
+  throw new Error(`${locator} was still moving (or not shown) after 60 looks 50 ms apart`);
 }
 
 /**
@@ -28,7 +28,8 @@ async function steadyBox(locator) {
  */
 async function chooseProfession(app, name) {
   const { page } = app;
-  for (let attempt = 0; attempt < 4; attempt += 1) {
+  const tries = 4;
+  for (let attempt = 0; attempt < tries; attempt += 1) {
     if (!(await page.isVisible('.picker.modal-in'))) {
       await page.click('.page-current #career');
       await settle(app, 600);
@@ -48,6 +49,7 @@ async function chooseProfession(app, name) {
     await steadyBox(page.locator('.picker.modal-in .picker-item', { hasText: name }).first());
     if ((await page.inputValue('.page-current #career')) === name) return;
   }
+  throw new Error(`the picker did not settle on "${name}" in ${tries} turns (the input holds "${await page.inputValue('.page-current #career')}")`);
 }
 
 /** The institution boxes as shown: [text, contact address or null]. */

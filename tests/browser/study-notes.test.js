@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startServer, stageWith } from './harness.js';
-import { settle, goBack, openDialogs, leavePage, waitUntilReady } from './steps.js';
+import { settle, goBack, openDialogs, leavePage } from './steps.js';
 import { PICTURES } from './fixtures/study/records.mjs';
 import { startStudying, openRoute, tap, currentPageName, textsOf, listenToSpeech, heard } from './study-steps.js';
 
@@ -108,7 +108,6 @@ test('"Take The Quiz Now" stops the reading and opens the quiz catalogue; the ba
     assert.deepEqual((await heard(page)).map((entry) => entry[0]), ['speak', 'cancel']);
     assert.equal(await currentPageName(page), 'evaluation-page');
     // The quiz catalogue opens its chooser; the learner closes it and comes back to the note.
-    await waitUntilReady(app);
     await page.waitForSelector('#popup-qeta.modal-in');
     await page.evaluate(() => app.popup.close());
     await settle(app, 800);

@@ -28,11 +28,13 @@ export async function openRoute(app, path) {
   await app.page.evaluate(() => document.querySelector('.view-main .page-current')?.setAttribute('data-left', ''));
   const arrived = () => app.page.evaluate((p) => mainView.router.currentRoute.url === p
     && !document.querySelector('.view-main .page-current')?.hasAttribute('data-left'), path);
-  for (let attempt = 0; attempt < 5 && !(await arrived()); attempt += 1) {
+  const tries = 5;
+  for (let attempt = 0; !(await arrived()); attempt += 1) {
+    if (attempt === tries) throw new Error(`the route ${path} was not on screen after ${tries} navigations to it`);
     await app.page.evaluate((p) => mainView.router.navigate(p), path);
     for (let waited = 0; waited < 3000 && !(await arrived()); waited += 200) await settle(app, 200);
   }
-  await waitUntilReady(app);
+  await waitUntilReady(app, undefined, { what: `the route ${path} to open` });
 }
 
 /**
@@ -41,12 +43,8 @@ export async function openRoute(app, path) {
  */
 export async function tap(app, selector, { nth = 0, wait = 800, leaves = false } = {}) {
   const click = () => app.page.locator(`.page-current ${selector}`).nth(nth).click();
-  if (leaves) {
-    await leavePage(app, click);
-    await waitUntilReady(app);
-  } else {
-    await click();
-  }
+  if (leaves) await leavePage(app, click);
+  else await click();
   await settle(app, wait);
 }
 

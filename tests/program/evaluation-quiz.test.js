@@ -5,13 +5,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { App, makeDataDir, removeDataDir } from './harness.js';
 
-const HOME_READY = 'return typeof window.qetaHomeReady === "number"';
 const NO_OVERLAY = 'return !document.querySelector(".preloader-modal") && !document.querySelector(".dialog.modal-in")';
-
-/** Clicks the first element matching the selector, as a learner's tap would. */
-function tap(app, selector) {
-  return app.run('const el = document.querySelector(arguments[0]); if (!el) return false; el.click(); return true;', selector);
-}
 
 describe('a quiz in the program', () => {
   let dataDir;
@@ -22,21 +16,21 @@ describe('a quiz in the program', () => {
     let marked;
     const first = await App.launch({ dataDir });
     try {
-      await first.waitFor(HOME_READY, { timeout: 60000, what: 'the home page' });
+      await first.waitForHome();
       await first.run('app.sheet.close(".notice-sheet"); return true;');
-      assert.ok(await tap(first, '.page[data-name="index-page"] .home-mcqs'));
+      await first.tap('.page[data-name="index-page"] .home-mcqs');
       await first.waitFor('return document.querySelectorAll("#mcq-subject-list li a").length > 0', { what: 'the subject list' });
       await first.waitFor(NO_OVERLAY, { what: 'the subject list to settle' });
-      assert.ok(await tap(first, '#mcq-subject-list li a'));
+      await first.tap('#mcq-subject-list li a');
       await first.waitFor('return document.querySelectorAll("#popup-qeta.modal-in .subj-topics").length > 0', { timeout: 30000, what: 'the chooser' });
       await first.waitFor(NO_OVERLAY, { what: 'the chooser to settle' });
-      assert.ok(await tap(first, '#popup-qeta .subj-topics'));
+      await first.tap('#popup-qeta .subj-topics');
       await first.waitFor('return document.querySelectorAll("#qeta-quiz .question-container").length > 0 && document.getElementById("submit").style.display !== "none"',
         { timeout: 30000, what: 'the quiz' });
       // Answer every question with the right choice, then mark.
       await first.run(`document.querySelectorAll('#qeta-quiz .answers input[value="a"]').forEach((input) => input.click()); return true;`);
       await first.waitFor(NO_OVERLAY, { what: 'the quiz to settle' });
-      assert.ok(await tap(first, '#submit'));
+      await first.tap('#submit');
       await first.waitFor('return document.querySelector("#popup-qeta-results.modal-in .gauge-value-text") !== null', { what: 'the results popup' });
       assert.equal(await first.run('return document.querySelector("#popup-qeta-results .gauge-value-text").textContent;'), 'A');
       marked = await first.waitFor('return getItem("uscore_status_5").then((list) => list && list[0]);', { what: 'the stored attempt' });
@@ -48,7 +42,7 @@ describe('a quiz in the program', () => {
 
     const second = await App.launch({ dataDir });
     try {
-      await second.waitFor(HOME_READY, { timeout: 60000, what: 'the home page' });
+      await second.waitForHome();
       await second.run('app.sheet.close(".notice-sheet"); mainView.router.navigate("/results/"); return true;');
       const rows = await second.waitFor(`const rows = document.querySelectorAll('.page[data-name="results-page"] #userMarkTable tbody tr');
         return rows.length ? [...rows].map((tr) => [...tr.cells].slice(1, 4).map((td) => td.textContent)) : null;`, { what: 'the marksheet' });

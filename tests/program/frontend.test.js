@@ -5,13 +5,6 @@ import { after, before, describe, test } from 'node:test';
 
 import { App, makeDataDir, removeDataDir } from './harness.js';
 
-const HOME_READY = 'return typeof window.qetaHomeReady === "number"';
-
-/** Clicks an element of the page by selector, as the learner's tap would. */
-function tap(app, selector) {
-  return app.run('document.querySelector(arguments[0]).click(); return true;', selector);
-}
-
 describe('front end in the program', () => {
   let dataDir;
   before(() => (dataDir = makeDataDir()));
@@ -22,7 +15,7 @@ describe('front end in the program', () => {
     let names;
     const first = await App.launch({ dataDir });
     try {
-      await first.waitFor(HOME_READY, { timeout: 60000, what: 'the home page' });
+      await first.waitForHome();
       names = await first.run('return [students.f3.user.name, students.f5.user.name];');
       const home = await first.run(`return getItem('userData').then((r) => [r._key,
         document.querySelector('.username-menu').textContent,
@@ -35,7 +28,7 @@ describe('front end in the program', () => {
       await first.run(`const label = [...document.querySelectorAll('#qeta-users-fab .fab-label')]
         .find((el) => el.textContent === arguments[0]); label.click(); return true;`, names[0]);
       await first.waitFor('return document.querySelector(".dialog.modal-in .dialog-button:last-child") !== null', { what: 'the confirmation' });
-      await tap(first, '.dialog.modal-in .dialog-button:last-child');
+      await first.tap('.dialog.modal-in .dialog-button:last-child');
       const banner = JSON.stringify(`Qeta Zudadir: ${names[0]}`);
       await first.waitFor(`return document.querySelector(".username-menu").textContent === ${banner}`, { what: 'the switch' });
       assert.equal(await first.run('return getItem("userData").then((r) => r._key);'), '3');
@@ -47,7 +40,7 @@ describe('front end in the program', () => {
 
     const second = await App.launch({ dataDir });
     try {
-      await second.waitFor(HOME_READY, { timeout: 60000, what: 'the home page' });
+      await second.waitForHome();
       const state = await second.run(`return Promise.all([getItem('userData'), getItem('users'), getItem('uscore_status_3')])
         .then(([record, users, scores]) => [record._key, users.map((u) => u._key), scores,
           document.querySelector('.username-menu').textContent]);`);

@@ -158,6 +158,20 @@ export class App {
     }
   }
 
+  /** Waits until the start-up has made the home page usable. */
+  waitForHome() {
+    return this.waitFor('return typeof window.qetaHomeReady === "number"', { timeout: 60000, what: 'the home page' });
+  }
+
+  /**
+   * Clicks the first element matching the selector, as a learner's tap would; fails naming the
+   * selector when no element matches.
+   */
+  async tap(selector) {
+    const found = await this.run('const el = document.querySelector(arguments[0]); if (!el) return false; el.click(); return true;', selector);
+    if (!found) throw new Error(`nothing to tap: no element matches ${selector}`);
+  }
+
   /** Process id of the program the driver started (its only child). */
   get pid() {
     const driverPid = this.driver.child.pid;

@@ -12,7 +12,6 @@ import { App, buildDir, bundlePacker, makeDataDir, removeDataDir } from './harne
 import { startLearningServer } from '../support/learning-server.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
-const HOME_READY = 'return typeof window.qetaHomeReady === "number"';
 const CONTENT_DB = join(buildDir, 'gen/assets/js/db.js');
 
 describe('score backup from the program', () => {
@@ -25,8 +24,8 @@ describe('score backup from the program', () => {
     work = mkdtempSync(join(tmpdir(), 'qeta-online-program-'));
     const stage = join(work, 'stage');
     bundle = join(work, 'bundle.bin');
-    const db = existsSync(CONTENT_DB) ? CONTENT_DB : join(root, 'tests/browser/fixtures/db.js');
-    execFileSync(process.execPath, [join(root, 'web/build/stage.mjs'), '--out', stage, '--db', db, '--base-url', server.url], { cwd: root });
+    if (!existsSync(CONTENT_DB)) throw new Error(`${CONTENT_DB} is not built: build the project first`);
+    execFileSync(process.execPath, [join(root, 'web/build/stage.mjs'), '--out', stage, '--db', CONTENT_DB, '--base-url', server.url], { cwd: root });
     execFileSync(bundlePacker, [stage, bundle]);
     dataDir = makeDataDir();
   });
@@ -39,7 +38,7 @@ describe('score backup from the program', () => {
   test('a stored attempt is backed up from qeta://app and the reply is read', async () => {
     const app = await App.launch({ dataDir, args: ['--bundle', bundle] });
     try {
-      await app.waitFor(HOME_READY, { timeout: 60000, what: 'the home page' });
+      await app.waitForHome();
       await app.run(`
         const date = Date.UTC(2026, 10, 2, 8);
         const attempt = { _numerical_order: 1, _date: date, subject: 'Biology', topic: 'Cells',

@@ -1,3 +1,5 @@
+// The adverts swiper's content: which adverts a subject gets and how many slides a window width
+// shows.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { selectAdverts, slidesPerView } from '../../web/lib/adverts.js';

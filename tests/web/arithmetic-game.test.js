@@ -1,3 +1,5 @@
+// The arithmetic game's rules: levels from the score, the sums each level draws, judging answers,
+// the run list.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {

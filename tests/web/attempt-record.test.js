@@ -1,3 +1,5 @@
+// A marked quiz as stored: the attempt record, its store keys, and how the score, mock and counter
+// lists grow.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {

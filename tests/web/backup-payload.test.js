@@ -1,3 +1,5 @@
+// What the general and mock score backups send, member by member, and when there is nothing to
+// send.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { generalBackupPayload, mockBackupPayload } from '../../web/lib/backup-payload.js';

@@ -1,3 +1,4 @@
+// The career page's profession details and institution boxes, contact links included.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { contactAddress, institutionView, professionMarkup } from '../../web/lib/career-display.js';

@@ -1,6 +1,6 @@
 // The shipped content database as the build writes it: it evaluates as a script defining
 // `students`, each profile line is ASCII JSON, the profiles have the shipped shape, and the study
-// material meets the shipped volumes. Runs after the build; skips when db.js is not built.
+// material meets the shipped volumes. Runs after the build (a missing db.js fails every case).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
@@ -10,10 +10,9 @@ import vm from 'node:vm';
 const root = resolve(import.meta.dirname, '../..');
 const buildDir = resolve(root, process.env.QETA_BUILD_DIR ?? 'build/release');
 const dbPath = resolve(buildDir, 'gen/assets/js/db.js');
-const built = existsSync(dbPath);
-const skip = built ? false : `${dbPath} is not built (build the content_db target first)`;
+if (!existsSync(dbPath)) throw new Error(`${dbPath} is not built (build the content_db target first)`);
 
-const text = built ? readFileSync(dbPath, 'latin1') : '';
+const text = readFileSync(dbPath, 'latin1');
 const lines = text.split('\r\n');
 const profileLines = lines.filter((line) => /^\tf\d+: /.test(line));
 const parsed = Object.fromEntries(
@@ -35,7 +34,7 @@ const SHORT_SUBJECT_FIELDS = ['id', 'name', 'subject_forum', 'username', 'catego
 const QUESTION_FIELDS = ['question_id', 'category', 'topic', 'class', '_class', 'subject', 'topic_arr',
   'question', 'answers', 'explanation', 'lang', 'img'];
 
-test('the file evaluates as a script defining students with f3, f5, f7 in order', { skip }, () => {
+test('the file evaluates as a script defining students with f3, f5, f7 in order', () => {
   const context = {};
   vm.runInNewContext(`${text}\n;globalThis.__students = students;`, context, { filename: 'db.js' });
   const students = context.__students;
@@ -45,7 +44,7 @@ test('the file evaluates as a script defining students with f3, f5, f7 in order'
   }
 });
 
-test('the layout: CR LF lines, tab lines, one ASCII JSON line per profile, the trailing comment', { skip }, () => {
+test('the layout: CR LF lines, tab lines, one ASCII JSON line per profile, the trailing comment', () => {
   assert.ok(!/\r(?!\n)|(?<!\r)\n/.test(text), 'every line ends in CR LF');
   assert.equal(lines[0], 'const students = {');
   assert.deepEqual([lines[1], lines[3], lines[5], lines[7], lines[8]], ['\t', '\t', '\t', '\t', '\t']);
@@ -61,7 +60,7 @@ test('the layout: CR LF lines, tab lines, one ASCII JSON line per profile, the t
   for (const [key, json] of Object.entries(parsed)) assert.doesNotThrow(() => JSON.parse(json), key);
 });
 
-test('each profile has the shipped shape', { skip }, () => {
+test('each profile has the shipped shape', () => {
   const all = profiles();
   for (const [key, p] of all) {
     assert.deepEqual(Object.keys(p), ['_key', 'user', 'assets_temp', 'assets_perm', 'imgs'], key);
@@ -96,7 +95,7 @@ test('each profile has the shipped shape', { skip }, () => {
   assert.deepEqual(byKey.f3.assets_temp.notes, []);
 });
 
-test('questions, notes and pictures are well formed and resolve', { skip }, () => {
+test('questions, notes and pictures are well formed and resolve', () => {
   for (const [key, p] of profiles()) {
     const names = new Set(p.imgs.map((i) => i.name));
     assert.equal(names.size, p.imgs.length, `${key}: picture names unique`);
@@ -136,7 +135,7 @@ test('questions, notes and pictures are well formed and resolve', { skip }, () =
   }
 });
 
-test('the study material meets the shipped volumes', { skip }, () => {
+test('the study material meets the shipped volumes', () => {
   for (const [key, p] of profiles()) {
     const mcqs = Object.entries(p.assets_temp.mcqs);
     const full = mcqs.filter(([, qs]) => qs.length >= 40 && new Set(qs.flatMap((q) => q.topic_arr.map((t) => t.id))).size >= 4);

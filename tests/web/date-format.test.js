@@ -1,3 +1,4 @@
+// The unpadded local date texts of the score lists and the game runs.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { gameRunTime, qetaDateFormat } from '../../web/lib/date-format.js';

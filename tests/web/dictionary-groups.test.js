@@ -1,3 +1,4 @@
+// The reference dictionary grouped by subject, malformed entries left out.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { groupBySubject } from '../../web/lib/dictionary-groups.js';

@@ -1,3 +1,4 @@
+// Escaping outside text before it goes into markup.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { escapeHtml } from '../../web/lib/escape.js';

@@ -1,3 +1,4 @@
+// Grades, verdicts, sounds and gauge settings from a marked quiz's percentage.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { gradeFor, gradeBand, verdictSound } from '../../web/lib/grading.js';

@@ -1,3 +1,4 @@
+// The home greeting by time of day and the pauses of the typing animation.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { greetingKey, typingPause } from '../../web/lib/greeting.js';

@@ -1,3 +1,4 @@
+// The question-report links (messaging, mail and SMS) carrying the question's id and text.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { issueReportLinks } from '../../web/lib/issue-report.js';

@@ -1,3 +1,5 @@
+// The interface-string table: language choice, placeholder filling and the English and French
+// texts.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { languageOf, fillPlaceholders, translate, stringKeys } from '../../web/lib/lang.js';

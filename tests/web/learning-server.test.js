@@ -1,3 +1,5 @@
+// The loopback learning server the online tests talk to: its replies in each mode, CORS, and what
+// it records.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import net from 'node:net';
@@ -120,6 +122,18 @@ test('each mode answers as configured', async (t) => {
     const { text } = await send(all[operation]);
     assert.deepEqual(JSON.parse(text), reply, `${operation} ${mode}`);
   }
+});
+
+test('reset forgets what was received and answers every operation normally again', async (t) => {
+  const server = await startLearningServer({ modes: { backup_udata: 'refuse', add_user: 'non-json' } });
+  t.after(() => server.close());
+  const all = requests(server.url);
+  await send(all.backup_udata);
+  server.reset();
+  assert.deepEqual(server.received, []);
+  assert.deepEqual(JSON.parse((await send(all.backup_udata)).text), { status: 'updated' });
+  assert.equal(JSON.parse((await send(all.add_user)).text).status, 'success');
+  assert.equal(server.received.length, 2);
 });
 
 test('non-json: a 200 answer the program cannot read', async (t) => {

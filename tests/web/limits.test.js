@@ -1,3 +1,4 @@
+// Reading an overlay or dialog time limit from what a caller passes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { limitMs } from '../../web/lib/limits.js';

@@ -1,3 +1,5 @@
+// Dated mock exams: start dates, which exams have started, their chooser sections and their
+// questions.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {

@@ -1,3 +1,4 @@
+// The partner cards' texts and call links.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { partnerExcerpt, partnerReadMore, partnerCallAddress } from '../../web/lib/partner-display.js';

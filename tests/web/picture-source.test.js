@@ -1,3 +1,4 @@
+// Resolving a question or note picture name to its data address.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pictureSource, PLACEHOLDER_PICTURE } from '../../web/lib/picture-source.js';

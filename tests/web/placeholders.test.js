@@ -1,3 +1,4 @@
+// Filling a question's placeholders (names, towns, currency) with one set of picks per question.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fillContentPlaceholders, pickFromList, questionFiller } from '../../web/lib/placeholders.js';

@@ -1,3 +1,5 @@
+// The stored profile list: appending, refreshing the active learner's entry, and the switcher's
+// labels.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { appendToProfileList, refreshProfileList, profilesOf, switcherLabel } from '../../web/lib/profiles.js';

@@ -1,3 +1,5 @@
+// Which questions a quiz takes: the shuffle, the subject and topic lists, the topic search and each
+// quiz kind.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {

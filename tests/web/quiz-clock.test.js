@@ -1,3 +1,5 @@
+// The quiz clocks on the real clock: count-up, the 60-minute countdown and the time stored with an
+// attempt.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {

@@ -1,3 +1,4 @@
+// How a quiz question is shown: its choices, explanation, pictures, text size and reading speed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {

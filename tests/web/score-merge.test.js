@@ -1,3 +1,4 @@
+// Merging the server's copy of the scores into the local lists without losing an attempt.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mergeMockList, mergeScoreList, normaliseServerAttempt, readServerAttempts } from '../../web/lib/score-merge.js';

@@ -1,3 +1,4 @@
+// Score statistics for the charts, the backup summary, the orientation and the marksheet rows.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {

@@ -1,3 +1,4 @@
+// The learning server's operations as requests: addresses, methods, path segments and bodies.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {

@@ -1,3 +1,4 @@
+// Reading the learning server's replies, never throwing on a malformed one.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {

@@ -1,3 +1,4 @@
+// The sign-up form's checks and their order of precedence.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { _unumber, signupFailure, validateEmail } from '../../web/lib/signup-checks.js';

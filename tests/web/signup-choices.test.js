@@ -1,3 +1,4 @@
+// The sign-up form's education systems, classes and schools, taken from the class profiles.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { signupChoices } from '../../web/lib/signup-choices.js';

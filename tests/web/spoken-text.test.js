@@ -1,3 +1,4 @@
+// Read-aloud text: pieces spoken as separate sentences.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { asSentences } from '../../web/lib/spoken-text.js';

@@ -1,3 +1,4 @@
+// Per-subject averages and the best and weakest subjects of the home introduction.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { statsAnalysis, attemptMark } from '../../web/lib/stats.js';

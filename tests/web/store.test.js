@@ -1,3 +1,5 @@
+// The key-value store over a stand-in backend: profile-list side effects in order, errors, idle and
+// the start marker.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createStore, CONTENT_MARKER_KEY } from '../../web/ui/store.js';

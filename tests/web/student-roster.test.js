@@ -1,3 +1,4 @@
+// The teacher's student roster: adding and choosing students, the score log and the top scores.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {

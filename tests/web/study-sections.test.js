@@ -1,3 +1,4 @@
+// The study pages' sections, subject badges and read-more labels.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { sectionSubjects, subjectRecords, subjectBadge, readMoreLabel } from '../../web/lib/study-sections.js';

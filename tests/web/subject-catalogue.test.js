@@ -1,3 +1,4 @@
+// The server's subject catalogue split by the learner's subjects, written as text.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {

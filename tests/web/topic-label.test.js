@@ -1,3 +1,4 @@
+// Topic names split into title and subtitle for the page headings.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { format_module_topic, splitTopicName } from '../../web/lib/topic-label.js';

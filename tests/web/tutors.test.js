@@ -1,3 +1,4 @@
+// The tutors page: subscriptions, which tutors show, and what a badge click leads to.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { jsonList, subscriptionCheck, subscriptions, tutorsForDisplay } from '../../web/lib/tutors.js';

@@ -1,3 +1,4 @@
+// A video's embed address from its identifier.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { embedAddress } from '../../web/lib/video-embed.js';

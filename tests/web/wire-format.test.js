@@ -1,3 +1,4 @@
+// The form encoding of requests: nested keys, percent-encoding and the three request kinds.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { encodeParams, formPost, jsonQuery, plainFetch, withQuery, FORM_CONTENT_TYPE } from '../../web/lib/wire-format.js';
