@@ -164,11 +164,12 @@ export function useOnlineSite({ learningServer = true } = {}) {
       return online.site.server;
     },
     /**
-     * Starts the application against the file's site (or `site`) for this test.
-     * @param {{ site?: any, locale?: string }} [options]
+     * Starts the application against the file's site (or `site`) for this test; the other
+     * options are openApp's.
+     * @param {{ site?: any, locale?: string, profile?: { dir: string, locale: string } }} [options]
      */
-    async open({ site = online.site, locale } = {}) {
-      online.app = await openApp(site, { locale });
+    async open({ site = online.site, ...options } = {}) {
+      online.app = await openApp(site, options);
       return online.app;
     },
   };
