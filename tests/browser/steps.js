@@ -20,9 +20,46 @@ export function currentPage(page) {
   return page.evaluate(() => (document.querySelector('.view-main .page-current') || {}).dataset?.name);
 }
 
+/**
+ * Whether the main view's router is still: no page loading, no slide running. A tap on a link
+ * or a back link while the router moves is dropped by the framework, as a learner's would be.
+ */
+export function routerStill(page) {
+  return page.evaluate(() => {
+    const view = document.querySelector('.view-main');
+    return !!view && !/router-transition/.test(view.className) && globalThis.mainView?.router?.allowPageChange !== false;
+  });
+}
+
+/**
+ * Marks the page on screen as the one being left (a page kept in the view's history keeps no
+ * older mark), so that arriving means another page is on screen, not merely that the router
+ * has taken the address.
+ */
+export function markPageLeft(page) {
+  return page.evaluate(() => {
+    document.querySelectorAll('.view-main .page[data-left]').forEach((el) => el.removeAttribute('data-left'));
+    document.querySelector('.view-main .page-current')?.setAttribute('data-left', '');
+  });
+}
+
+/** Whether a page other than the one marked by markPageLeft is on screen. */
+export function anotherPageOn(page) {
+  return page.evaluate(() => !document.querySelector('.view-main .page-current')?.hasAttribute('data-left'));
+}
+
+/** Lets the clock run until the main view's router is still (slides run on the real clock). */
+export async function untilRouterStill(app, limitMs = 5000) {
+  for (let waited = 0; !(await routerStill(app.page)); waited += 100) {
+    if (waited >= limitMs) throw new Error(`the main view was still changing pages after ${limitMs} ms of the page's clock`);
+    await settle(app, 100);
+    await app.page.waitForTimeout(20);
+  }
+}
+
 /** Lets the clock run until the named page is on screen (page loads take real time too). */
 export async function settleOn(app, pageName, limitMs = 5000) {
-  for (let waited = 0; (await currentPage(app.page)) !== pageName; waited += 100) {
+  for (let waited = 0; (await currentPage(app.page)) !== pageName || !(await routerStill(app.page)); waited += 100) {
     if (waited >= limitMs) {
       throw new Error(`timed out after ${limitMs} ms of the page's clock waiting for the page "${pageName}" (on screen: "${await currentPage(app.page)}")`);
     }
@@ -129,12 +166,15 @@ export async function openTile(app, labelClass, pageName = null) {
  * @param {{ pageName?: string | null, ready?: boolean, limitMs?: number }} [options]
  */
 export async function leavePage(app, action, { pageName = null, ready = true, limitMs = 5000 } = {}) {
+  await untilRouterStill(app, limitMs);
   const from = await currentPage(app.page);
-  await app.page.evaluate(() => document.querySelector('.view-main .page-current')?.setAttribute('data-left', ''));
+  await markPageLeft(app.page);
   await action();
-  const left = () => app.page.evaluate(() => !document.querySelector('.view-main .page-current')?.hasAttribute('data-left'));
+  const left = async () => (await anotherPageOn(app.page)) && routerStill(app.page);
   for (let waited = 0; !(await left()); waited += 100) {
-    if (waited >= limitMs) throw new Error(`timed out after ${limitMs} ms of the page's clock waiting for another page than "${from}" to slide in`);
+    if (waited >= limitMs) {
+      throw new Error(`timed out after ${limitMs} ms of the page's clock waiting for another page than "${from}" to slide in and the view to be still (on screen: "${await currentPage(app.page)}", ${await routerStill(app.page) ? 'still' : 'changing pages'})`);
+    }
     await settle(app, 100);
     await app.page.waitForTimeout(20);
   }

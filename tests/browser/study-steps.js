@@ -1,7 +1,7 @@
 // Steps of the study pages' tests: a learner whose record carries the study fixtures, moving
 // between pages, and an ear on the web view's speech queue.
 import { startApp, newProfile } from './harness.js';
-import { settle, waitUntilReady, dismissNotices, contentProfiles, leavePage } from './steps.js';
+import { settle, waitUntilReady, dismissNotices, contentProfiles, leavePage, routerStill, untilRouterStill, markPageLeft, anotherPageOn } from './steps.js';
 import { studyRecord } from './fixtures/study/records.mjs';
 
 /**
@@ -23,11 +23,10 @@ export async function startStudying(server, { locale = 'en-US', record = (base) 
 /** Opens a route as a link to it would, and waits until the page is ready. */
 export async function openRoute(app, path) {
   // The router ignores a navigation asked for while a page transition still runs: ask again.
-  // The page we leave is marked, so that arriving means another page is on screen, not merely
-  // that the router has taken the address.
-  await app.page.evaluate(() => document.querySelector('.view-main .page-current')?.setAttribute('data-left', ''));
-  const arrived = () => app.page.evaluate((p) => mainView.router.currentRoute.url === p
-    && !document.querySelector('.view-main .page-current')?.hasAttribute('data-left'), path);
+  await untilRouterStill(app);
+  await markPageLeft(app.page);
+  const arrived = async () => (await app.page.evaluate((p) => mainView.router.currentRoute.url === p, path))
+    && (await anotherPageOn(app.page)) && routerStill(app.page);
   const tries = 5;
   for (let attempt = 0; !(await arrived()); attempt += 1) {
     if (attempt === tries) throw new Error(`the route ${path} was not on screen after ${tries} navigations to it`);
