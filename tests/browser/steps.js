@@ -157,17 +157,19 @@ export async function openTile(app, labelClass, pageName = null) {
 }
 
 /**
- * Does what leaves the page on screen, lets the clock run until another page (the one named
- * `pageName`, if given) has taken its place and, unless `ready` is false, until its busy overlay
- * is gone. Page transitions run on the real clock, so a fixed wait on the page's clock is not
- * enough. Fails naming the page it waited for.
+ * Once the page on screen is ready, does what leaves it, lets the clock run until another page
+ * (the one named `pageName`, if given) has taken its place and, unless `ready` is false, until
+ * its busy overlay is gone. Page transitions run on the real clock, so a fixed wait on the
+ * page's clock is not enough. Fails naming the page it waited for.
  * @param {{ page: any, advance: (ms: number) => Promise<unknown> }} app
  * @param {() => Promise<unknown>} action
  * @param {{ pageName?: string | null, ready?: boolean, limitMs?: number }} [options]
  */
 export async function leavePage(app, action, { pageName = null, ready = true, limitMs = 5000 } = {}) {
-  await untilRouterStill(app, limitMs);
+  // A tap under the busy overlay or while the router moves is not taken: a learner waits.
   const from = await currentPage(app.page);
+  await waitUntilReady(app, undefined, { what: `the page "${from}" to be ready before leaving it` });
+  await untilRouterStill(app, limitMs);
   await markPageLeft(app.page);
   await action();
   const left = async () => (await anotherPageOn(app.page)) && routerStill(app.page);

@@ -3,9 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { App, makeDataDir, removeDataDir } from './harness.js';
-
-const NO_OVERLAY = 'return !document.querySelector(".preloader-modal") && !document.querySelector(".dialog.modal-in")';
+import { App, NO_OVERLAY, makeDataDir, removeDataDir } from './harness.js';
 
 describe('a quiz in the program', () => {
   let dataDir;

@@ -9,11 +9,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { App, makeDataDir, removeDataDir } from './harness.js';
+import { App, NO_OVERLAY, NO_OVERLAY_EXPR, makeDataDir, removeDataDir } from './harness.js';
 
-const HOME_READY = 'return typeof window.qetaHomeReady === "number"';
-const NO_OVERLAY_EXPR = '!document.querySelector(".preloader-modal") && !document.querySelector(".dialog.modal-in")';
-const NO_OVERLAY = `return ${NO_OVERLAY_EXPR}`;
 const SCHEMES = ['tel', 'sms', 'mailto', 'http', 'https'];
 
 /**
@@ -54,11 +51,6 @@ describe('links handed to the system', () => {
   let app;
   let dataDir;
   let handler;
-
-  /** Taps the first element matching the selector; false when there is none. */
-  function tap(selector) {
-    return app.run('const el = document.querySelector(arguments[0]); if (!el) return false; el.click(); return true;', selector);
-  }
 
   /** Waits until the named page has slid in and nothing covers it. */
   function onPage(name) {
@@ -106,7 +98,7 @@ describe('links handed to the system', () => {
     dataDir = makeDataDir();
     handler = recordingHandler();
     app = await App.launch({ dataDir, env: handler.env });
-    await app.waitFor(HOME_READY, { timeout: 60000, what: 'the home page' });
+    await app.waitForHome();
     await app.run('app.sheet.close(".notice-sheet"); return true;');
     await app.waitFor(NO_OVERLAY, { what: 'the home page to settle' });
   });
@@ -129,17 +121,17 @@ describe('links handed to the system', () => {
   });
 
   test("a marked question's SMS issue report reaches the SMS handler", async () => {
-    assert.ok(await tap('.page-current[data-name="index-page"] .home-mcqs'));
+    await app.tap('.page-current[data-name="index-page"] .home-mcqs');
     await onPage('main-evaluation-page');
-    assert.ok(await tap('.page-current #mcq-subject-list li a'));
+    await app.tap('.page-current #mcq-subject-list li a');
     await onPage('evaluation-page');
     await app.waitFor(`return document.querySelectorAll("#popup-qeta.modal-in .subj-topics").length > 0 && ${NO_OVERLAY_EXPR}`,
       { timeout: 30000, what: 'the chooser' });
-    assert.ok(await tap('#popup-qeta .subj-topics'));
+    await app.tap('#popup-qeta .subj-topics');
     await app.waitFor(`return document.querySelectorAll("#qeta-quiz .question-container").length > 0 &&
       document.getElementById("submit").style.display !== "none" && ${NO_OVERLAY_EXPR}`,
       { timeout: 30000, what: 'the quiz' });
-    assert.ok(await tap('#submit'));
+    await app.tap('#submit');
     await app.waitFor('return document.querySelector("#popup-qeta-results.modal-in") !== null', { what: 'the results popup' });
     await app.run('app.popup.close("#popup-qeta-results"); return true;');
     await app.waitFor('return !document.querySelector(".popup.modal-in")', { what: 'the results popup to close' });

@@ -172,6 +172,19 @@ export class App {
     if (!found) throw new Error(`nothing to tap: no element matches ${selector}`);
   }
 
+  /**
+   * Taps until the script `done` returns a truthy value, each tap given 5 s: a tap while the
+   * router still slides a page in is dropped, as a learner's would be. Fails naming `what`.
+   */
+  async tapUntil(selector, done, what, tries = 6) {
+    for (let tried = 0; tried < tries; tried += 1) {
+      await this.tap(selector);
+      const came = await this.waitFor(done, { timeout: 5000, what }).then(() => true, () => false);
+      if (came) return;
+    }
+    throw new Error(`timed out waiting for ${what} after ${tries} taps on ${selector}`);
+  }
+
   /** Process id of the program the driver started (its only child). */
   get pid() {
     const driverPid = this.driver.child.pid;
@@ -209,6 +222,10 @@ export class App {
     );
   }
 }
+
+/** True while no busy overlay and no dialog covers the page: an expression, and a script. */
+export const NO_OVERLAY_EXPR = '!document.querySelector(".preloader-modal") && !document.querySelector(".dialog.modal-in")';
+export const NO_OVERLAY = `return ${NO_OVERLAY_EXPR}`;
 
 /** True once the start page's libraries are all present. */
 export const LIBRARIES_LOADED = `return window.qetaLibrariesLoaded === true || (

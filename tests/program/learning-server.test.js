@@ -8,28 +8,11 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { App, buildDir, bundlePacker, makeDataDir, removeDataDir } from './harness.js';
+import { App, NO_OVERLAY, buildDir, bundlePacker, makeDataDir, removeDataDir } from './harness.js';
 import { startQetaServer } from '../support/qeta-server.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
 const CONTENT_DB = join(buildDir, 'gen/assets/js/db.js');
-const HOME_READY = 'return typeof window.qetaHomeReady === "number"';
-const NO_OVERLAY = 'return !document.querySelector(".preloader-modal") && !document.querySelector(".dialog.modal-in")';
-
-/** Clicks the first element matching the selector, as a learner's tap would. */
-function tap(app, selector) {
-  return app.run('const el = document.querySelector(arguments[0]); if (!el) return false; el.click(); return true;', selector);
-}
-
-/** Taps until `done` holds, each tap given 5 s; fails naming what never came. */
-async function tapUntil(app, selector, done, what, tries = 6) {
-  for (let tried = 0; tried < tries; tried += 1) {
-    assert.ok(await tap(app, selector), `${selector} is not on the page`);
-    const came = await app.waitFor(done, { timeout: 5000, what }).then(() => true, () => false);
-    if (came) return;
-  }
-  throw new Error(`timed out waiting for ${what} after ${tries} taps on ${selector}`);
-}
 
 /** Sets a form field's value as typing or choosing would, with its change event. */
 function fill(app, selector, value) {
@@ -42,18 +25,18 @@ function fill(app, selector, value) {
 async function takeAQuiz(app) {
   await app.run('mainView.router.navigate("/"); return true;');
   await app.waitFor(NO_OVERLAY, { what: 'the home page to settle' });
-  assert.ok(await tap(app, '.page[data-name="index-page"] .home-mcqs'));
+  await app.tap('.page[data-name="index-page"] .home-mcqs');
   await app.waitFor('return document.querySelectorAll("#mcq-subject-list li a").length > 0', { what: 'the subject list' });
   await app.waitFor(NO_OVERLAY, { what: 'the subject list to settle' });
   // A tap while the router is still sliding the list in is dropped: tap until the chooser opens.
-  await tapUntil(app, '#mcq-subject-list li a', 'return document.querySelectorAll("#popup-qeta.modal-in .subj-topics").length > 0', 'the chooser');
+  await app.tapUntil('#mcq-subject-list li a', 'return document.querySelectorAll("#popup-qeta.modal-in .subj-topics").length > 0', 'the chooser');
   await app.waitFor(NO_OVERLAY, { what: 'the chooser to settle' });
-  assert.ok(await tap(app, '#popup-qeta .subj-topics'));
+  await app.tap('#popup-qeta .subj-topics');
   await app.waitFor('return document.querySelectorAll("#qeta-quiz .question-container").length > 0 && document.getElementById("submit").style.display !== "none"',
     { timeout: 30000, what: 'the quiz' });
   await app.run(`document.querySelectorAll('#qeta-quiz .answers input[value="a"]').forEach((input) => input.click()); return true;`);
   await app.waitFor(NO_OVERLAY, { what: 'the quiz to settle' });
-  assert.ok(await tap(app, '#submit'));
+  await app.tap('#submit');
   await app.waitFor('return document.querySelector("#popup-qeta-results.modal-in .gauge-value-text") !== null', { what: 'the results popup' });
   await app.run('app.popup.close("#popup-qeta-results"); return true;');
 }
@@ -99,14 +82,14 @@ describe('a learner on the real learning server', () => {
     dataDirs.push(makeDataDir());
     const one = await App.launch({ dataDir: dataDirs[0], args: ['--bundle', bundle] });
     try {
-      await one.waitFor(HOME_READY, { timeout: 60000, what: 'the home page' });
+      await one.waitForHome();
       await one.run('app.sheet.close(".notice-sheet"); signup_user("new-user"); return true;');
       await one.waitFor('return document.querySelector(".popup-login.modal-in") !== null', { what: 'the sign-up popup' });
       await fill(one, '.popup-login .input-gender', '2');
       await fill(one, '.popup-login .input-name', 'Ama Mensah');
       await fill(one, '.popup-login .input-email', 'ama@example.org');
       await fill(one, '.popup-login .input-number', '+388655010299');
-      assert.ok(await tap(one, '.popup-login .input-system'));
+      await one.tap('.popup-login .input-system');
       await one.waitFor('return document.querySelector(".actions-modal.modal-in .actions-button") !== null', { what: 'the education systems' });
       assert.ok(await one.run(`const button = [...document.querySelectorAll('.actions-modal.modal-in .actions-button')]
         .find((b) => b.textContent.includes('General Education (English)')); if (!button) return false; button.click(); return true;`));
@@ -118,9 +101,9 @@ describe('a learner on the real learning server', () => {
         if (!other) return false; select.selectedIndex = other.index; select.dispatchEvent(new Event('change', { bubbles: true })); return true;`));
       await one.waitFor('return document.querySelector(".dialog.modal-in .dialog-input") !== null', { what: 'the school prompt' });
       await fill(one, '.dialog.modal-in .dialog-input', 'Lycée de Mirevale');
-      assert.ok(await tap(one, '.dialog.modal-in .dialog-button:last-child'));
+      await one.tap('.dialog.modal-in .dialog-button:last-child');
       await one.waitFor('return !document.querySelector(".dialog.modal-in .dialog-input")', { what: 'the school prompt to close' });
-      assert.ok(await tap(one, '.popup-login #add-user'));
+      await one.tap('.popup-login #add-user');
 
       key = await one.waitFor(`return getItem('userData').then((record) => record && /^[1-9][0-9]{19}$/.test(record._key) && record._key);`,
         { timeout: 30000, what: 'the new learner from the server' });
@@ -146,7 +129,7 @@ describe('a learner on the real learning server', () => {
     dataDirs.push(makeDataDir());
     const two = await App.launch({ dataDir: dataDirs[1], args: ['--bundle', bundle] });
     try {
-      await two.waitFor(HOME_READY, { timeout: 60000, what: 'the home page' });
+      await two.waitForHome();
       await two.run('app.sheet.close(".notice-sheet"); return true;');
       assert.equal(await takeForm5Content(two, key), key);
       await takeAQuiz(two);
