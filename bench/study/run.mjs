@@ -74,7 +74,7 @@ const HOME_STATE = `
 
 /** Drives either engine through two calls: run a script body with arguments, and stop. */
 async function openEngine() {
-  const { BUILD_DIR, stageWith, startServer, bundleToolsBuilt } = await import('../../tests/browser/harness.js');
+  const { BUILD_DIR, stageWith, startServer } = await import('../../tests/browser/harness.js');
   const db = opts.db || join(BUILD_DIR, 'gen-fullscale/assets/js/db.js');
   if (!existsSync(db)) throw new Error(`no content database at ${db}: build the target content_db_fullscale first`);
   const stage = stageWith({ db });
@@ -111,7 +111,7 @@ async function openEngine() {
   await page.goto(`${server.url}index.html`);
   await page.waitForFunction(() => globalThis.qetaHomeReady, null, { timeout: 300000 });
   return {
-    where: `Chromium (Debian) over ${bundleToolsBuilt() ? 'the bundle tool' : 'a static loopback server'}`,
+    where: 'Chromium (Debian) over the bundle tool',
     // Same calling convention as WebDriver's execute: the body sees its arguments as `arguments`.
     run: (body, ...args) => page.evaluate(([b, a]) => new Function(b)(...a), [body, args]),
     close: async () => {
