@@ -75,7 +75,7 @@ std::optional<std::size_t> list_index(const std::string& name) {
   return value;
 }
 
-Json to_json(Node& node) {
+Json to_json(Node& node, bool root = false) {
   switch (node.kind) {
     case Node::Kind::kValue:
       return node.value;
@@ -88,8 +88,9 @@ Json to_json(Node& node) {
       break;
   }
   // Members named exactly 0..n-1 (any order) are the elements of a list of records.
+  // The parameters themselves are always a record, even when named 0, 1, ...
   std::vector<Node*> by_index(node.members.size(), nullptr);
-  bool is_list = !node.members.empty();
+  bool is_list = !root && !node.members.empty();
   for (auto& [name, child] : node.members) {
     auto i = list_index(name);
     if (!i || *i >= by_index.size() || by_index[*i]) {
@@ -225,7 +226,7 @@ std::variant<Json, DecodeError> decode_form(std::string_view text, const DecodeL
       node = child;
     }
   }
-  return to_json(root);
+  return to_json(root, true);
 }
 
 }  // namespace qeta::server

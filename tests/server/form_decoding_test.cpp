@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace qeta::server {
 namespace {
 
@@ -42,6 +44,7 @@ TEST(FormDecoding, ReadsWhatTheProgramWrites) {
       {"r[0]=a&r[2]=b", R"({"r":{"0":"a","2":"b"}})"},
       {"r[1]=a&r[0]=b", R"({"r":["b","a"]})"},
       {"r[00]=a", R"({"r":{"00":"a"}})"},
+      {"0=a&1=b", R"({"0":"a","1":"b"})"},  // the parameters stay a record
       // Brackets written as escapes (as some clients do) read the same.
       {"user%5Bname%5D=Ama", R"({"user":{"name":"Ama"}})"},
       {"a=1&&b=2&", R"({"a":"1","b":"2"})"},
@@ -114,6 +117,25 @@ TEST(FormDecoding, HostileSizesAreRefusedNotFollowed) {
   // A huge index is a record member, never a huge list.
   EXPECT_EQ(decoded("r[99999999999999999999]=1"), Json::parse(R"({"r":{"99999999999999999999":"1"}})"));
   EXPECT_EQ(decoded("r[4000000000]=1"), Json::parse(R"({"r":{"4000000000":"1"}})"));
+}
+
+TEST(FormDecoding, AnyBytesGiveARecordOrAReason) {
+  // Bodies built from the characters that matter to the grammar, in every mix.
+  const std::string alphabet = "%[]=&+a0F\xff\xc3\x80";
+  std::mt19937 random(12345);
+  for (int i = 0; i < 20'000; ++i) {
+    std::string body;
+    int length = std::uniform_int_distribution(0, 40)(random);
+    for (int k = 0; k < length; ++k)
+      body.push_back(alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)]);
+    auto result = decode_form(body);
+    if (auto* error = std::get_if<DecodeError>(&result)) {
+      EXPECT_FALSE(error->message.empty()) << body;
+    } else {
+      EXPECT_TRUE(std::get<Json>(result).is_object()) << body;
+      std::get<Json>(result).dump();  // every text in it is UTF-8
+    }
+  }
 }
 
 TEST(FormDecoding, ReadsALargeListOfRecordsInLinearTime) {
