@@ -4,6 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openDialogs, settleOn, goBack } from './steps.js';
+import { waitForStartup } from './harness.js';
 import {
   startEvaluationServer, startLearner, tap, settle, waitUntilReady, storeValue, openChooser, chooseEntry,
 } from './fixtures/evaluation/steps.mjs';
@@ -63,13 +64,14 @@ test('adding and choosing a student, who is then greeted, listed and logged', as
     // Choosing reloads the whole front end once, 500 ms later.
     let loads = 0;
     page.on('load', () => { loads += 1; });
+    const reloaded = page.waitForEvent('load', { timeout: 30000 });
     await page.click('#add-psuedo-user-btn');
     await settle(app, 100);
     assert.deepEqual(await openDialogs(page), [['Welcome back Pupil One', '']]);
     assert.equal(loads, 0);
     await settle(app, 500);
-    await page.waitForFunction(() => globalThis.qetaStartup !== undefined && document.readyState === 'complete');
-    await page.evaluate(() => globalThis.qetaStartup);
+    await reloaded;
+    await waitForStartup(page);
     await settle(app, 2000);
     assert.equal(loads, 1);
     assert.deepEqual(await storeValue(page, 'psuedo_user'), { id: 1, name: 'Pupil One', class: '5' });

@@ -1,7 +1,7 @@
 // The store over the web view's real IndexedDB: profile-list side effects, appends, refresh.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, newProfile, startApp, storeValue } from './harness.js';
+import { startServer, newProfile, startApp, storeValue, waitForStartup } from './harness.js';
 import { settle, homeScreen, contentProfiles } from './steps.js';
 
 let server;
@@ -139,8 +139,7 @@ test('after a start whose writes of the profile list and learner record fail, th
       await qetaStoreIdle();
     }, students.f3);
     await first.page.reload();
-    await first.page.waitForFunction(() => globalThis.qetaStartup !== undefined);
-    await first.page.evaluate(() => globalThis.qetaStartup);
+    await waitForStartup(first.page);
     await settle(first, 1000);
     failed = await first.page.evaluate(async () => ({
       refused: globalThis.qetaRefusedWrites.sort(),
