@@ -1,6 +1,7 @@
 // Entry point of the desktop program: builds the settings, reads the bundle linked into the
 // executable, hands both to the shell backend chosen at build time, and runs it.
 #include <cstdio>
+#include <exception>
 #include <span>
 #include <variant>
 
@@ -20,9 +21,7 @@ int fatal(const std::string& shell_error) {
   return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   auto options = qeta::parse_launch_options(std::span<const char* const>(argv + 1, argc - 1));
   if (auto* error = std::get_if<std::string>(&options)) {
     std::fprintf(stderr, "error: %s\n", error->c_str());
@@ -46,4 +45,20 @@ int main(int argc, char** argv) {
   auto shell = qeta::make_shell();
   if (auto failure = shell->run(config)) return fatal(failure->message);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // What escapes the program's own handling (an allocation that fails while the bundle is read,
+  // a fault in a library) still ends with the fatal message rather than a bare abort.
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "error: running the application failed: unexpected error: %s\n",
+                 error.what());
+  } catch (...) {
+    std::fprintf(stderr, "error: running the application failed: unexpected error\n");
+  }
+  return 1;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "core/bundle_format.h"
 
@@ -23,7 +24,7 @@ bool fits(std::span<const std::uint8_t> blob, std::uint64_t offset, std::uint64_
   return offset <= blob.size() && length <= blob.size() - offset;
 }
 
-// Guards the allocation in get() against a corrupt size field.
+// No front-end file comes near this; a larger declared size means a corrupt table.
 constexpr std::uint64_t kMaxEntrySize = std::uint64_t{1} << 32;
 
 }  // namespace
@@ -75,15 +76,54 @@ std::variant<BundleTable, std::string> BundleTable::parse(std::span<const std::u
 std::optional<std::vector<std::uint8_t>> BundleTable::get(std::string_view path) const {
   auto found = entries_.find(path);
   if (found == entries_.end()) return std::nullopt;
-  const Block& block = blocks_[found->second];
-  std::vector<std::uint8_t> out(block.raw_size);
-  std::size_t decoded = out.size();
-  BrotliDecoderResult result = BrotliDecoderDecompress(
-      block.compressed.size(), block.compressed.data(), &decoded, out.data());
-  if (result != BROTLI_DECODER_RESULT_SUCCESS || decoded != block.raw_size) {
-    std::cerr << "bundle: entry " << path << " does not decode (broken build?)\n";
+  auto decoded = decode(blocks_[found->second]);
+  if (auto* error = std::get_if<std::string>(&decoded)) {
+    std::cerr << "bundle: entry " << path << " " << *error << " (broken build?)\n";
     return std::nullopt;
   }
+  return std::get<std::vector<std::uint8_t>>(std::move(decoded));
+}
+
+std::variant<std::vector<std::uint8_t>, std::string> BundleTable::decode(const Block& block) {
+  // The declared size is only a claim of the blob's: memory follows the bytes the stream really
+  // yields, so a corrupt size field cannot make us reserve gigabytes for a few compressed bytes.
+  // A first guess from the compressed size (text compresses 3 to 5 times) usually suffices.
+  constexpr std::uint64_t kFirstGuessRatio = 6;
+  constexpr std::uint64_t kMinimumStep = 64 * 1024;
+  const std::uint64_t first_guess =
+      std::max<std::uint64_t>(block.compressed.size() * kFirstGuessRatio, kMinimumStep);
+  std::vector<std::uint8_t> out(std::min(block.raw_size, first_guess));
+
+  std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> decoder(
+      BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), &BrotliDecoderDestroyInstance);
+  if (!decoder) return std::string("cannot start the decoder");
+  std::size_t available_in = block.compressed.size();
+  const std::uint8_t* next_in = block.compressed.data();
+  std::size_t produced = 0;
+  for (;;) {
+    std::size_t available_out = out.size() - produced;
+    std::uint8_t* next_out = out.data() + produced;
+    const BrotliDecoderResult result = BrotliDecoderDecompressStream(
+        decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
+    produced = out.size() - available_out;
+    if (result == BROTLI_DECODER_RESULT_SUCCESS) break;
+    if (result != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
+      return std::string(result == BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT
+                             ? "ends before its compressed stream does"
+                             : "does not decode");
+    }
+    if (out.size() >= block.raw_size) {
+      return "decodes to more than its declared " + std::to_string(block.raw_size) + " bytes";
+    }
+    out.resize(std::min<std::uint64_t>(block.raw_size,
+                                       std::max<std::uint64_t>(out.size() * 2, kMinimumStep)));
+  }
+  if (produced != block.raw_size) {
+    return "decodes to " + std::to_string(produced) + " bytes, not its declared " +
+           std::to_string(block.raw_size);
+  }
+  if (available_in != 0) return std::string("has bytes after its compressed stream");
+  out.resize(produced);
   return out;
 }
 

@@ -44,6 +44,9 @@ class BundleTable {
  private:
   BundleTable() = default;
 
+  // The block's bytes, or why they are not what the blob declares.
+  static std::variant<std::vector<std::uint8_t>, std::string> decode(const Block& block);
+
   std::unordered_map<std::string_view, std::uint32_t> entries_;
   std::vector<Block> blocks_;
 };

@@ -70,13 +70,17 @@ TEST(Packer, ReusesUnchangedBlocksOfThePreviousBundle) {
   const std::string kept(5000, 'k');
   auto first =
       std::get<PackedBundle>(pack_bundle({{"/kept.js", bytes(kept)}, {"/old.js", bytes("v1")}}));
-  auto previous = std::get<BundleTable>(BundleTable::parse(first.blob));
+  // Named variants: GCC 12 misreads the destruction of a temporary one as freeing a non-heap
+  // object (-Wfree-nonheap-object).
+  auto parsed_first = BundleTable::parse(first.blob);
+  auto previous = std::get<BundleTable>(std::move(parsed_first));
 
   auto second = std::get<PackedBundle>(pack_bundle(
       {{"/kept.js", bytes(kept)}, {"/moved/kept.js", bytes(kept)}, {"/old.js", bytes("v2")}},
       &previous));
   EXPECT_EQ(second.stats.reused_blocks, 1u);
-  auto table = std::get<BundleTable>(BundleTable::parse(second.blob));
+  auto parsed_second = BundleTable::parse(second.blob);
+  auto table = std::get<BundleTable>(std::move(parsed_second));
   auto reused = table.block_of("/moved/kept.js")->compressed;
   auto original = previous.block_of("/kept.js")->compressed;
   EXPECT_TRUE(std::equal(reused.begin(), reused.end(), original.begin(), original.end()));

@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "allocation_probe.h"
 #include "bundle_fixture.h"
 #include "core/bundle_format.h"
 
@@ -104,6 +105,36 @@ TEST(BundleTable, CorruptBlockYieldsNothing) {
   auto parsed = BundleTable::parse(blob);
   ASSERT_TRUE(std::holds_alternative<BundleTable>(parsed));
   EXPECT_FALSE(std::get<BundleTable>(parsed).get("/a"));
+}
+
+// The size a block declares is the blob's claim: a wrong one is an error, never a wrong-sized
+// entry, and a huge one never becomes an allocation before the stream has produced the bytes.
+TEST(BundleTable, DeclaredSizeIsCheckedAgainstTheDecodedBlock) {
+  const std::string text(5000, 'q');
+  BundleFixture fixture(testing::Files{{"/a.html", text}});
+  namespace bf = bundle_format;
+  const std::size_t raw_size_field = bf::kHeaderSize + bf::kEntrySize + 16;
+  const auto declaring = [&](std::uint64_t size) {
+    std::vector<std::uint8_t> blob = fixture.packed().blob;
+    for (std::size_t i = 0; i < 8; ++i) blob[raw_size_field + i] = (size >> (8 * i)) & 0xff;
+    return blob;
+  };
+  ASSERT_EQ(declaring(text.size()), fixture.packed().blob);  // the field is where we think
+
+  const std::pair<const char*, std::uint64_t> cases[] = {
+      {"one byte short", text.size() - 1},
+      {"one byte long", text.size() + 1},
+      {"nothing", 0},
+      {"three gigabytes", std::uint64_t{3} << 30},
+  };
+  for (const auto& [name, declared] : cases) {
+    const std::vector<std::uint8_t> blob = declaring(declared);
+    auto parsed = BundleTable::parse(blob);
+    ASSERT_TRUE(std::holds_alternative<BundleTable>(parsed)) << name;
+    testing::AllocationProbe probe;
+    EXPECT_FALSE(std::get<BundleTable>(parsed).get("/a.html")) << name;
+    EXPECT_LT(probe.largest(), std::size_t{1} << 20) << name;
+  }
 }
 
 }  // namespace

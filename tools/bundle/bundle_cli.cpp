@@ -4,6 +4,7 @@
 //   qeta-bundle [--bundle FILE] serve PORT    HTTP on 127.0.0.1:PORT (0: any free port)
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -48,9 +49,7 @@ int serve(const qeta::BundleTable& table, std::string_view port_text) {
   return error.empty() ? 0 : fail(error);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   std::vector<std::uint8_t> file_blob;
   std::span<const std::uint8_t> blob = qeta::embedded_bundle_blob();
@@ -70,4 +69,18 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "serve") return serve(table, args[1]);
   std::cerr << kUsage;
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A file-system or allocation failure nobody foresaw still ends with a message, not an abort.
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "qeta-bundle: unexpected error: " << error.what() << '\n';
+  } catch (...) {
+    std::cerr << "qeta-bundle: unexpected error\n";
+  }
+  return 1;
 }

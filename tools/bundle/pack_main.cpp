@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <exception>
 #include <iostream>
 #include <optional>
 
@@ -16,9 +17,7 @@ int fail(const std::string& message) {
   return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   namespace fs = std::filesystem;
   if (argc != 3) {
     std::cerr << "usage: qeta-bundle-pack STAGE_DIR OUT.bin\n";
@@ -57,4 +56,18 @@ int main(int argc, char** argv) {
             << bundle.stats.compressed_bytes << " bytes compressed, " << bundle.stats.reused_blocks
             << " blocks reused from the previous bundle\n";
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A file-system or allocation failure nobody foresaw still ends with a message, not an abort.
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "qeta-bundle-pack: unexpected error: " << error.what() << '\n';
+  } catch (...) {
+    std::cerr << "qeta-bundle-pack: unexpected error\n";
+  }
+  return 1;
 }

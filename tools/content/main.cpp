@@ -4,6 +4,7 @@
 //   qeta-content generate --seed N (--out FILE | --tree DIR) [--scale X]
 #include <cstdlib>
 #include <filesystem>
+#include <exception>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -86,9 +87,7 @@ int generate_command(const std::map<std::string, std::string>& options) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   const auto options = argc >= 2 ? parse_options(argc, argv) : std::nullopt;
   if (!options) {
     std::cerr << kUsage;
@@ -99,4 +98,18 @@ int main(int argc, char** argv) {
   if (command == "generate") return generate_command(*options);
   std::cerr << kUsage;
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A file-system or allocation failure nobody foresaw still ends with a message, not an abort.
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "qeta-content: unexpected error: " << error.what() << '\n';
+  } catch (...) {
+    std::cerr << "qeta-content: unexpected error\n";
+  }
+  return 1;
 }

@@ -31,7 +31,8 @@ class GtkShell final : public Shell {
   std::optional<ShellError> run(const ShellConfig& config) override;
 
  private:
-  std::optional<std::string> failure_;
+  // Set from a signal callback: a constant text, so setting it cannot throw there.
+  const char* failure_ = nullptr;
 };
 
 std::optional<ShellError> GtkShell::run(const ShellConfig& config) {
@@ -131,7 +132,7 @@ std::optional<ShellError> GtkShell::run(const ShellConfig& config) {
   if (show_watch != 0) g_source_remove(show_watch);
 
   if (failure_) {
-    return ShellError{*failure_};
+    return ShellError{failure_};
   }
   g_object_unref(context);
   return std::nullopt;

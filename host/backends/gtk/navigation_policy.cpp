@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "callback_guard.h"
 #include "core/local_origin.h"
 #include "core/navigation_rules.h"
 
@@ -40,9 +41,8 @@ const char* action_url(WebKitNavigationAction* action) {
   return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                          WebKitPolicyDecisionType type, gpointer user_data) {
-  const auto& scope = *static_cast<const ExternalScope*>(user_data);
+gboolean decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                       const ExternalScope& scope) {
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
       // Links with target "_blank": never a second window; the view stays where it is.
@@ -84,17 +84,36 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   }
 }
 
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer user_data) {
+  return guarded(
+      "the navigation policy",
+      [&]() -> gboolean {
+        return decide_policy(decision, type, *static_cast<const ExternalScope*>(user_data));
+      },
+      [&]() -> gboolean {
+        webkit_policy_decision_ignore(decision);  // in doubt, the view stays where it is
+        return TRUE;
+      });
+}
+
 gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error,
                         gpointer user_data) {
-  // Only main-frame loads report here. A non-app address that never got as far as a response
-  // (no network, unknown scheme) would otherwise be replaced by WebKit's error page.
-  if (is_app_url(failing_uri)) return FALSE;
-  if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) &&
-      !g_error_matches(error, WEBKIT_POLICY_ERROR,
-                       WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
-    leave_app(failing_uri, *static_cast<const ExternalScope*>(user_data));
-  }
-  return TRUE;
+  return guarded(
+      "the load-failure handler",
+      [&]() -> gboolean {
+        // Only main-frame loads report here. A non-app address that never got as far as a
+        // response (no network, unknown scheme) would otherwise be replaced by WebKit's error
+        // page.
+        if (is_app_url(failing_uri)) return FALSE;
+        if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) &&
+            !g_error_matches(error, WEBKIT_POLICY_ERROR,
+                             WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+          leave_app(failing_uri, *static_cast<const ExternalScope*>(user_data));
+        }
+        return TRUE;
+      },
+      []() -> gboolean { return TRUE; });  // no error page in place of the application
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "callback_guard.h"
 #include "core/local_origin.h"
 #include "core/request_resolver.h"
 
@@ -18,18 +19,27 @@ struct Lookup {
   const BundleTable* bundle;
   std::string path;
   std::optional<ResolvedEntry> entry;
+  bool failed = false;  // the lookup itself broke down: not the same as "not found"
 };
+
+void finish_with_error(WebKitURISchemeRequest* request, const char* message) {
+  GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_FAILED, "%s", message);
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
 
 void resolve_in_thread(GTask* task, gpointer, gpointer task_data, GCancellable*) {
   auto* lookup = static_cast<Lookup*>(task_data);
-  lookup->entry = resolve_request(*lookup->bundle, lookup->path);
+  guarded(
+      "the bundle lookup", [&] { lookup->entry = resolve_request(*lookup->bundle, lookup->path); },
+      [&] { lookup->failed = true; });
   g_task_return_boolean(task, TRUE);
 }
 
-void finish_request(GObject*, GAsyncResult* result, gpointer user_data) {
-  auto* request = static_cast<WebKitURISchemeRequest*>(user_data);
-  auto* lookup = static_cast<Lookup*>(g_task_get_task_data(G_TASK(result)));
-  if (!lookup->entry) {
+void respond(WebKitURISchemeRequest* request, Lookup* lookup) {
+  if (lookup->failed) {
+    finish_with_error(request, "the bundle entry could not be read");
+  } else if (!lookup->entry) {
     static constexpr char kBody[] = "not found\n";
     GInputStream* stream = g_memory_input_stream_new_from_data(kBody, sizeof kBody - 1, nullptr);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, sizeof kBody - 1);
@@ -53,10 +63,18 @@ void finish_request(GObject*, GAsyncResult* result, gpointer user_data) {
     g_object_unref(stream);
     g_bytes_unref(body);
   }
+}
+
+void finish_request(GObject*, GAsyncResult* result, gpointer user_data) {
+  auto* request = static_cast<WebKitURISchemeRequest*>(user_data);
+  auto* lookup = static_cast<Lookup*>(g_task_get_task_data(G_TASK(result)));
+  guarded(
+      "the local origin's response", [&] { respond(request, lookup); },
+      [&] { finish_with_error(request, "internal error"); });
   g_object_unref(request);
 }
 
-void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
+void start_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   if (!is_app_url(uri)) {
     GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "unknown host in %s", uri);
@@ -66,11 +84,19 @@ void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
   }
   // The path WebKit reports excludes query and fragment; the resolver drops them anyway.
   const char* path = webkit_uri_scheme_request_get_path(request);
-  auto* lookup = new Lookup{static_cast<const BundleTable*>(user_data), path ? path : "", {}};
+  auto* lookup =
+      new Lookup{static_cast<const BundleTable*>(user_data), path ? path : "", {}, false};
   GTask* task = g_task_new(nullptr, nullptr, finish_request, g_object_ref(request));
   g_task_set_task_data(task, lookup, [](gpointer data) { delete static_cast<Lookup*>(data); });
   g_task_run_in_thread(task, resolve_in_thread);
   g_object_unref(task);
+}
+
+void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
+  // Only the Lookup's allocation can throw, before the task owns the request.
+  guarded(
+      "the local origin's request handler", [&] { start_request(request, user_data); },
+      [&] { finish_with_error(request, "internal error"); });
 }
 
 }  // namespace

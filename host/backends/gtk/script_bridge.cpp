@@ -3,22 +3,21 @@
 
 #include <jsc/jsc.h>
 
+#include <memory>
 #include <string>
 
+#include "callback_guard.h"
 #include "core/bridge_message.h"
 #include "embedded_scripts.h"
 
 namespace qeta::gtk {
 namespace {
 
-gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                    gpointer user_data) {
-  const auto& router = *static_cast<const CommandRouter*>(user_data);
+void answer(JSCValue* value, WebKitScriptMessageReply* reply, const CommandRouter& router) {
   BridgeReply answer = CommandError{"malformed bridge request: not a string"};
   if (jsc_value_is_string(value)) {
-    char* text = jsc_value_to_string(value);
-    answer = answer_bridge_message(router, text);
-    g_free(text);
+    std::unique_ptr<char, decltype(&g_free)> text(jsc_value_to_string(value), &g_free);
+    answer = answer_bridge_message(router, text.get());
   }
   if (auto* success = std::get_if<BridgeSuccess>(&answer)) {
     JSCValue* result =
@@ -29,6 +28,15 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     webkit_script_message_reply_return_error_message(
         reply, std::get<CommandError>(answer).message.c_str());
   }
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                    gpointer user_data) {
+  // Every call is answered once, also when answering it went wrong.
+  guarded(
+      "the script bridge",
+      [&] { answer(value, reply, *static_cast<const CommandRouter*>(user_data)); },
+      [&] { webkit_script_message_reply_return_error_message(reply, "internal error"); });
   return TRUE;
 }
 
