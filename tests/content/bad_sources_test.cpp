@@ -13,11 +13,18 @@ namespace {
 constexpr const char* kDelete =
     "\x01"
     "delete";
+constexpr const char* kFolder =
+    "\x01"
+    "folder";
+constexpr const char* kRename =
+    "\x01"
+    "rename";
 
 struct Edit {
   const char* file;     // relative to the content folder
   const char* find;     // replaced once; empty: `replace` is the whole new file
-  const char* replace;  // kDelete: remove the file
+  const char* replace;  // kDelete: remove the file; kFolder: an empty folder in its place;
+                        // kRename: move it to the path in `find`
 };
 
 struct BadSource {
@@ -160,6 +167,51 @@ const BadSource kBadSources[] = {
      {"f5/images/shared.logo.svg", "", "<svg/>"},
      "content/shared/images/shared.logo.svg: picture name \"shared.logo.svg\" is already used by "
      "another picture"},
+    {"no_start_profile",
+     {"f5/profile.yaml", "", kDelete},
+     "content/f5/profile.yaml: missing: the program starts on the profile f5"},
+    {"start_profile_only_as_yml",
+     {"f5/profile.yaml", "f5/profile.yml", kRename},
+     "content/f5/profile.yml: the compiler reads .yaml files only: rename it to profile.yaml"},
+    {"profile_key_zero",
+     {"f12/profile.yaml", "_key: \"12\"", "_key: \"0\""},
+     "content/f12/profile.yaml: field \"_key\": \"0\" is taken by the learner switcher's entry "
+     "for adding a learner"},
+    {"subject_name_with_slash",
+     {"f5/subjects/empty.yaml", "\"Physical Education\"", "\"Physical/Education\""},
+     "content/f5/subjects/empty.yaml: field \"name\": \"Physical/Education\" must not contain "
+     "\"/\", \"?\" or \"#\": the name is part of the study pages' addresses"},
+    {"subject_name_with_question_mark",
+     {"f5/subjects/empty.yaml", "\"Physical Education\"", "\"Physical Education?\""},
+     "content/f5/subjects/empty.yaml: field \"name\": \"Physical Education?\" must not contain "
+     "\"/\", \"?\" or \"#\": the name is part of the study pages' addresses"},
+    {"subject_name_with_hash",
+     {"f5/subjects/empty.yaml", "\"Physical Education\"", "\"P.E. #1\""},
+     "content/f5/subjects/empty.yaml: field \"name\": \"P.E. #1\" must not contain \"/\", "
+     "\"?\" or \"#\": the name is part of the study pages' addresses"},
+    {"subject_file_as_yml",
+     {"f5/subjects/empty.yaml", "f5/subjects/empty.yml", kRename},
+     "content/f5/subjects/empty.yml: the compiler reads .yaml files only: rename it to empty.yaml"},
+    {"shared_file_as_yml",
+     {"shared/tips.yaml", "shared/tips.YML", kRename},
+     "content/shared/tips.YML: the compiler reads .yaml files only: rename it to tips.yaml"},
+    {"subject_file_is_a_folder",
+     {"f5/subjects/empty.yaml", "", kFolder},
+     "content/f5/profile.yaml: field \"subjects[2]\": content/f5/subjects/empty.yaml is a folder "
+     "where a subject file is expected"},
+    {"folder_among_subject_files",
+     {"f5/subjects/drafts", "", kFolder},
+     "content/f5/subjects/drafts: is a folder; subjects/ holds one .yaml file per subject"},
+    {"profile_file_is_a_folder",
+     {"f3/profile.yaml", "", kFolder},
+     "content/f3/profile.yaml: is a folder where a file is expected"},
+    {"shared_file_is_a_folder",
+     {"shared/faqs.yaml", "", kFolder},
+     "content/shared/faqs.yaml: is a folder where a file is expected"},
+    {"note_file_is_a_folder",
+     {"f5/notes/sciences/01-cell.html", "", kFolder},
+     "content/f5/subjects/sciences.yaml: note \"1\": field \"file\": "
+     "content/f5/notes/sciences/01-cell.html is a folder where a note file is expected"},
     {"comment_closes_early",
      {"db-comment.txt", "", "1. Form */ 3\n"},
      "content/db-comment.txt: line 1: must be ASCII and must not contain \"*/\""},
@@ -173,6 +225,11 @@ void apply(const Edit& edit, const std::filesystem::path& root) {
   const auto path = root / edit.file;
   if (std::string_view(edit.replace) == kDelete) {
     ASSERT_TRUE(std::filesystem::remove(path)) << path;
+  } else if (std::string_view(edit.replace) == kFolder) {
+    std::filesystem::remove(path);
+    ASSERT_TRUE(std::filesystem::create_directory(path)) << path;
+  } else if (std::string_view(edit.replace) == kRename) {
+    std::filesystem::rename(path, root / edit.find);
   } else if (std::string_view(edit.find).empty()) {
     write_file(path, edit.replace);
   } else {

@@ -1,6 +1,7 @@
 #include "content_compiler.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "profile_compiler.h"
 #include "shared_compiler.h"
@@ -14,7 +15,7 @@ std::vector<std::string> comment_lines(const SourceTree& tree, Diagnostics& diag
   const Where where{tree.shown(path), ""};
   const auto text = read_bytes(path);
   if (!text) {
-    diag.error(where, "", "cannot read the file");
+    diag.error(where, "", unreadable_reason(path));
     return {};
   }
   std::vector<std::string> lines;
@@ -39,6 +40,32 @@ std::vector<std::string> comment_lines(const SourceTree& tree, Diagnostics& diag
   return lines;
 }
 
+// ".yml" is a common spelling of YAML's extension, and the compiler reads ".yaml" files only:
+// such a file would drop out of the database without a word.
+void report_yml_files(const SourceTree& tree, Diagnostics& diag) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(tree.root(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const fs::path& path = it->path();
+    if (path.filename().string().starts_with('.')) {  // .git and editor files
+      it.disable_recursion_pending();
+      continue;
+    }
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".yml") found.push_back(path);
+  }
+  std::sort(found.begin(), found.end());
+  for (const auto& path : found) {
+    diag.error({tree.shown(path), ""}, "",
+               "the compiler reads .yaml files only: rename it to " + path.stem().string() +
+                   ".yaml");
+  }
+}
+
 }  // namespace
 
 Database compile_content(const std::filesystem::path& root, Diagnostics& diag) {
@@ -49,11 +76,12 @@ Database compile_content(const std::filesystem::path& root, Diagnostics& diag) {
     diag.error({root.string(), ""}, "", "not a content folder");
     return database;
   }
+  report_yml_files(tree, diag);
   const SharedContent shared = compile_shared(tree, diag);
 
   std::vector<fs::path> folders;
   for (const auto& entry : fs::directory_iterator(root)) {
-    if (entry.is_directory() && fs::is_regular_file(entry.path() / "profile.yaml")) {
+    if (entry.is_directory() && fs::exists(entry.path() / "profile.yaml")) {
       folders.push_back(entry.path());
     }
   }
@@ -62,8 +90,13 @@ Database compile_content(const std::filesystem::path& root, Diagnostics& diag) {
     if (auto profile = compile_profile(folder, tree, shared, diag))
       profiles.push_back(std::move(*profile));
   }
-  if (folders.empty())
+  if (folders.empty()) {
     diag.error({tree.shown(root), ""}, "", "no profile folder (a folder with profile.yaml)");
+  } else if (std::none_of(folders.begin(), folders.end(),
+                          [](const fs::path& folder) { return folder.filename() == "f5"; })) {
+    diag.error({tree.shown(root / "f5" / "profile.yaml"), ""}, "",
+               "missing: the program starts on the profile f5");
+  }
   std::sort(profiles.begin(), profiles.end(),
             [](const CompiledProfile& a, const CompiledProfile& b) {
               return a.key.size() != b.key.size() ? a.key.size() < b.key.size() : a.key < b.key;

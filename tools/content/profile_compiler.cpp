@@ -111,6 +111,9 @@ std::optional<CompiledProfile> compile_profile(const std::filesystem::path& fold
 
   const auto key = profile.digits("_key", Need::kRequired);
   if (!key) return std::nullopt;
+  if (*key == "0") {
+    profile.error("_key", "\"0\" is taken by the learner switcher's entry for adding a learner");
+  }
   if (folder.filename() != "f" + *key) {
     profile.error("_key",
                   "\"" + *key + "\" does not match the folder name " + folder.filename().string());
@@ -148,6 +151,10 @@ std::optional<CompiledProfile> compile_profile(const std::filesystem::path& fold
         profile.error(field, "\"" + stem + "\" is listed twice");
         continue;
       }
+      if (is_folder(file)) {
+        profile.error(field, tree.shown(file) + " is a folder where a subject file is expected");
+        continue;
+      }
       if (!fs::is_regular_file(file)) {
         profile.error(field, "no subject file " + tree.shown(file));
         continue;
@@ -168,7 +175,16 @@ std::optional<CompiledProfile> compile_profile(const std::filesystem::path& fold
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder / "subjects", ec)) {
     const fs::path& path = entry.path();
-    if (path.extension() == ".yaml" && !listed.contains(path.stem().string())) {
+    const bool is_listed = path.extension() == ".yaml" && listed.contains(path.stem().string());
+    if (entry.is_directory(ec)) {
+      // A listed name was reported above, where the profile asks for it.
+      if (!is_listed) {
+        diag.error({tree.shown(path), ""}, "",
+                   "is a folder; subjects/ holds one .yaml file per subject");
+      }
+      continue;
+    }
+    if (path.extension() == ".yaml" && !is_listed) {
       diag.error({tree.shown(path), ""}, "", "not listed in " + shown + " subjects");
     }
   }

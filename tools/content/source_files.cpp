@@ -15,7 +15,18 @@ std::string SourceTree::shown(const std::filesystem::path& path) const {
   return (base.filename() / relative).generic_string();
 }
 
+bool is_folder(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
+std::string unreadable_reason(const std::filesystem::path& path) {
+  return is_folder(path) ? "is a folder where a file is expected" : "cannot read the file";
+}
+
 std::optional<std::string> read_bytes(const std::filesystem::path& path) {
+  // A folder opens as a stream on Linux and reads as empty: it would pass for an empty file.
+  if (is_folder(path)) return std::nullopt;
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   std::ostringstream contents;
@@ -28,7 +39,7 @@ std::optional<YAML::Node> load_yaml(const std::filesystem::path& path, const std
                                     Diagnostics& diag) {
   const auto bytes = read_bytes(path);
   if (!bytes) {
-    diag.error({shown, ""}, "", "cannot read the file");
+    diag.error({shown, ""}, "", unreadable_reason(path));
     return std::nullopt;
   }
   try {

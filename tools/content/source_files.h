@@ -24,7 +24,16 @@ class SourceTree {
   std::filesystem::path root_;
 };
 
+// The file's bytes; nothing if it is missing, unreadable or a folder.
 std::optional<std::string> read_bytes(const std::filesystem::path& path);
+
+// True for a folder where a file of the content is expected (a mistake read_bytes cannot tell
+// apart from a missing file).
+bool is_folder(const std::filesystem::path& path);
+
+// Why read_bytes gave nothing, for a message: "is a folder where a file is expected" or
+// "cannot read the file".
+std::string unreadable_reason(const std::filesystem::path& path);
 
 // Parses a YAML file. A missing file or a syntax error is reported (with its line) and yields
 // nothing.

@@ -68,6 +68,12 @@ class SubjectCompiler {
     const auto forum = file.text("subject_forum", Need::kOptional);
     const auto admin_contact = file.digits("admin_contact", Need::kRequired);
     const auto lang = file.lang("lang", Need::kRequired);
+    // The name is a route parameter of the study pages (/notes/<name>/): these characters would
+    // end the path segment there, and the page would open on another subject or none.
+    if (name && name->find_first_of("/?#") != std::string::npos) {
+      file.error("name", "\"" + *name + "\" must not contain \"/\", \"?\" or \"#\": the name " +
+                             "is part of the study pages' addresses");
+    }
     if (!id || !name) return std::nullopt;
 
     subject_.id = *id;
@@ -234,7 +240,9 @@ class SubjectCompiler {
     }
     auto html = read_bytes(path);
     if (!html) {
-      record.error("file", "no note file " + profile_.tree->shown(path));
+      record.error("file", is_folder(path)
+                               ? profile_.tree->shown(path) + " is a folder where a note file is expected"
+                               : "no note file " + profile_.tree->shown(path));
       return {};
     }
     if (html->starts_with("\xEF\xBB\xBF")) html->erase(0, 3);
