@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "callback_guard.h"
+#include "core/callback_guard.h"
 #include "core/local_origin.h"
 #include "core/navigation_rules.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "callback_guard.h"
+#include "core/callback_guard.h"
 #include "core/local_origin.h"
 #include "core/request_resolver.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "callback_guard.h"
 #include "core/bridge_message.h"
+#include "core/callback_guard.h"
 #include "embedded_scripts.h"
 
 namespace qeta::gtk {

@@ -1,12 +1,13 @@
-// GLib and WebKit call our callbacks from C frames, which an exception must not unwind through:
-// it would end the program through std::terminate without a word on what went wrong. Every
-// callback that runs C++ that can throw runs it inside guarded(), which reports what escaped
-// (naming the callback) and then gives the callback's safe answer. Any thread.
+// A shell's toolkit (GLib and WebKit here) calls our callbacks from C frames, which an exception
+// must not unwind through: it would end the program through std::terminate without a word on what
+// went wrong. Every callback that runs C++ that can throw runs it inside guarded(), which reports
+// what escaped (naming the callback) on stderr and then gives the callback's safe answer. Any
+// thread.
 #pragma once
 
 #include <utility>
 
-namespace qeta::gtk {
+namespace qeta {
 
 // Writes "qeta: internal error in <callback>: <what>" for the exception being handled.
 void report_escaped_exception(const char* callback) noexcept;
@@ -28,4 +29,4 @@ void guarded(const char* callback, Body&& body) noexcept {
   guarded(callback, std::forward<Body>(body), [] {});
 }
 
-}  // namespace qeta::gtk
+}  // namespace qeta
