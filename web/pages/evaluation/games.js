@@ -8,8 +8,8 @@ import { escapeHtml } from '../../lib/escape.js';
 import { getItem, serialiseKey, setItem } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
-import { _show_loader, _show_loading_text, alertInfo } from '../../ui/dialogs.js';
-import { show_adverts } from '../../ui/home.js';
+import { _show_loading_text, alertInfo } from '../../ui/dialogs.js';
+import { readRecordForPage } from '../../ui/page-opening.js';
 
 /** Store key of the active learner's run list; set when the page opens. */
 let runListKey = null;
@@ -66,11 +66,8 @@ export function game_init(score, level) {
 /** page:init of qeta-games-page. */
 export async function qetaGamesPageInit(event, page) {
   const root = page.el;
-  _show_loader(1000);
   for (const el of root.querySelectorAll('.start-teaser')) el.innerHTML = _lang_switcher('start_brain_teaser');
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage(null, 1000);
   runListKey = record && record.user ? gameStoreKey(record.user, record._key) : null;
   root.querySelector('#start-maths').addEventListener('click', (event) => {
     event.preventDefault();

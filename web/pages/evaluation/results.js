@@ -9,7 +9,7 @@ import { getItem } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _show_loader, _close, show_dialog } from '../../ui/dialogs.js';
-import { show_adverts } from '../../ui/home.js';
+import { readRecordForPage } from '../../ui/page-opening.js';
 import { _popup_open } from '../../ui/popups.js';
 import { questionBlock, imageResolver } from './question-block.js';
 
@@ -95,12 +95,9 @@ export async function resultsPageInit(event, page) {
     popup.remove();
   });
   holdRowsWhileSliding(root);
-  _show_loader(1000);
   for (const el of root.querySelectorAll('.module-name')) el.innerHTML = _lang_switcher('results_page');
   for (const el of root.querySelectorAll('.marksheet')) el.innerHTML = _lang_switcher('marksheet');
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage(null, 1000);
   const score = record ? await getItem(scoreListKey(record._key)) : null;
   if (!Array.isArray(score)) {
     show_dialog(_lang_switcher('no_stats_msg'));

@@ -6,8 +6,8 @@ import { scoreListKey } from '../../lib/attempt-record.js';
 import { getItem } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
-import { _show_loader, _alert, show_dialog } from '../../ui/dialogs.js';
-import { show_adverts } from '../../ui/home.js';
+import { _alert, show_dialog } from '../../ui/dialogs.js';
+import { readRecordForPage } from '../../ui/page-opening.js';
 
 /** Labels of the page: [selector, string key]. */
 const LABELS = [
@@ -129,13 +129,10 @@ export async function statisticsPageInit(event, page) {
     if (canvas && canvas.qetaChart) canvas.qetaChart.destroy();
     if (table) table.destroy();
   });
-  _show_loader(1000);
   for (const [selector, key] of LABELS) {
     for (const el of root.querySelectorAll(selector)) el.innerHTML = _lang_switcher(key);
   }
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage(null, 1000);
   const score = record ? await getItem(scoreListKey(record._key)) : null;
   if (!Array.isArray(score)) {
     show_dialog(_lang_switcher('no_stats_msg'));

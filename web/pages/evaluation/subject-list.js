@@ -1,10 +1,10 @@
 // The subject list of the MCQ evaluations: every subject of the active learner that has
 // questions, with a search over the names.
 import { subjectNames, matchSubjectNames } from '../../lib/question-selection.js';
-import { getItem } from '../../ui/store.js';
 import { _lang_switcher } from '../../ui/lang.js';
-import { _show_loader, _close } from '../../ui/dialogs.js';
-import { show_adverts } from '../../ui/home.js';
+import { _close } from '../../ui/dialogs.js';
+import { readRecordForPage } from '../../ui/page-opening.js';
+import { listItem, textElement } from '../../ui/list-item.js';
 import { _no_content } from '../../ui/content.js';
 
 /**
@@ -12,26 +12,13 @@ import { _no_content } from '../../ui/content.js';
  * @param {string} name subject name (content key, shown as text)
  */
 function subjectRow(name) {
-  const li = document.createElement('li');
-  li.className = 'qeta-subject-row';
-  const link = document.createElement('a');
-  link.className = 'item-link item-content';
-  link.setAttribute('href', `/evaluation/${name}/`);
-  const media = document.createElement('div');
-  media.className = 'item-media';
-  const badge = document.createElement('span');
-  badge.className = 'el-box';
-  badge.textContent = name.slice(0, 3);
-  media.appendChild(badge);
-  const inner = document.createElement('div');
-  inner.className = 'item-inner';
-  const title = document.createElement('div');
-  title.className = 'item-title';
-  title.textContent = name;
-  inner.appendChild(title);
-  link.append(media, inner);
-  li.appendChild(link);
-  return li;
+  return listItem({
+    itemClass: 'qeta-subject-row',
+    href: `/evaluation/${name}/`,
+    contentClass: 'item-link item-content',
+    media: textElement('span', 'el-box', name.slice(0, 3)),
+    title: name,
+  });
 }
 
 /** Replaces the list's content by the rows of the names, or "No Data". */
@@ -51,11 +38,8 @@ function showSubjects(listEl, names) {
 /** page:init of main-evaluation-page. */
 export async function mainEvaluationPageInit(event, page) {
   const root = page.el;
-  _show_loader(1000);
   for (const el of root.querySelectorAll('.module-name')) el.innerHTML = _lang_switcher('evaluations');
-  const recordRead = getItem('userData');
-  show_adverts(null, recordRead);
-  const record = await recordRead;
+  const record = await readRecordForPage(null, 1000);
   const mcqs = record && record.assets_temp ? record.assets_temp.mcqs : undefined;
   if (!_no_content(record && record.assets_temp) || !_no_content(mcqs)) return;
   const names = subjectNames(mcqs);

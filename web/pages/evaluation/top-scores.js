@@ -4,24 +4,10 @@ import { getItem } from '../../ui/store.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _show_loader } from '../../ui/dialogs.js';
 import { show_adverts } from '../../ui/home.js';
+import { listItem } from '../../ui/list-item.js';
 
 function item({ title, footer }) {
-  const li = document.createElement('li');
-  const content = document.createElement('div');
-  content.className = 'item-content';
-  const inner = document.createElement('div');
-  inner.className = 'item-inner';
-  const titleEl = document.createElement('div');
-  titleEl.className = 'item-title';
-  titleEl.textContent = title;
-  const footerEl = document.createElement('div');
-  footerEl.className = 'item-footer';
-  footerEl.textContent = footer;
-  titleEl.appendChild(footerEl);
-  inner.appendChild(titleEl);
-  content.appendChild(inner);
-  li.appendChild(content);
-  return li;
+  return listItem({ title, footer });
 }
 
 /** page:init of top-scores-page. */

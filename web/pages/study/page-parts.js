@@ -1,9 +1,11 @@
-// Pieces the study pages share: the page's own elements, the first read of the learner record,
-// the subject list items and the timed close of the busy overlay.
+// Pieces the study pages share: the page's own elements, the page opening (the first read of
+// the learner record, shared with the evaluation pages), the subject list items and the timed
+// close of the busy overlay.
 import { subjectBadge } from '../../lib/study-sections.js';
-import { _close, _show_loader } from '../../ui/dialogs.js';
-import { getItem } from '../../ui/store.js';
-import { show_adverts } from '../../ui/home.js';
+import { _close } from '../../ui/dialogs.js';
+import { listItem, textElement } from '../../ui/list-item.js';
+
+export { readRecordForPage } from '../../ui/page-opening.js';
 
 /**
  * The page element of a page:init or page:beforeremove call (Framework7 passes the page as the
@@ -23,19 +25,6 @@ export function routeParams(event, page) {
   return (data && data.route && data.route.params) || {};
 }
 
-/**
- * The common start of a study page: the busy overlay goes up and the learner record is read
- * once, the adverts sharing that read (the record can weigh several megabytes).
- * @param {string|null} advertSubject the subject whose adverts show, or null for the general ones
- * @returns {Promise<any>} the record, or null when there is none
- */
-export function readRecordForPage(advertSubject = null) {
-  _show_loader();
-  const recordRead = getItem('userData');
-  show_adverts(advertSubject, recordRead);
-  return recordRead;
-}
-
 /** Hides the busy overlay after `ms`. */
 export function closeLoaderAfter(ms) {
   setTimeout(_close, ms);
@@ -49,34 +38,15 @@ export function closeLoaderAfter(ms) {
  * @returns {HTMLLIElement}
  */
 export function subjectListItem(subject, href, { itemClass = '', bodyClass = 'item-content', withAfter = false } = {}) {
-  const item = document.createElement('li');
-  if (itemClass) item.className = itemClass;
-  const body = document.createElement('div');
-  body.className = bodyClass;
-  const media = document.createElement('div');
-  media.className = 'item-media';
-  const badge = document.createElement('div');
-  badge.className = 'el-box elevation-10';
-  badge.textContent = subjectBadge(subject);
-  media.appendChild(badge);
-  const inner = document.createElement('div');
-  inner.className = 'item-inner';
-  const title = document.createElement('div');
-  title.className = 'item-title';
-  const link = document.createElement('a');
-  link.className = 'button panel-close';
+  const link = textElement('a', 'button panel-close', subject);
   link.setAttribute('href', href);
-  link.textContent = subject;
-  title.appendChild(link);
-  inner.appendChild(title);
-  if (withAfter) {
-    const after = document.createElement('div');
-    after.className = 'item-after';
-    inner.appendChild(after);
-  }
-  body.append(media, inner);
-  item.appendChild(body);
-  return item;
+  return listItem({
+    itemClass,
+    contentClass: bodyClass,
+    media: textElement('div', 'el-box elevation-10', subjectBadge(subject)),
+    title: link,
+    after: withAfter,
+  });
 }
 
 /**
