@@ -1,10 +1,7 @@
 // The contacts button of the home page.
 import { CONTACT_EMAIL, WHATSAPP_URL } from '../lib/config.js';
 import { readRecord } from './store.js';
-import { _popup_open } from './popups.js';
-
-/** Hooks the roster's owner sets: opening the student roster popup. */
-export const contactsHooks = { openRoster: () => _popup_open('.popup-psuedo-users') };
+import { EVENTS, emit } from './events.js';
 
 function contactLink(external) {
   const link = document.createElement('a');
@@ -41,7 +38,7 @@ export async function showContacts(recordPromise = undefined) {
     student.appendChild(person);
     student.addEventListener('click', (event) => {
       event.preventDefault();
-      contactsHooks.openRoster();
+      emit(EVENTS.ROSTER_REQUESTED);
     });
 
     const whatsapp = contactLink(true);

@@ -12,7 +12,7 @@ import { resultsPageInit, results_dom } from './results.js';
 import {
   statisticsPageInit, _chartData, stats_chart, _orientate_user, _compare_object_array, _uscore_stats,
 } from './statistics.js';
-import { _load_users, _prompt_users, add_psuedo_score, openRosterPopup, rosterHooks } from './roster.js';
+import { _load_users, _prompt_users, add_psuedo_score, openRosterPopup } from './roster.js';
 import { topScoresPageInit } from './top-scores.js';
 import { qetaGamesPageInit, game_init } from './games.js';
 
@@ -33,6 +33,6 @@ export const GLOBALS = {
   showResults, percentage_display, _uscore_status, _u_mock_status, _quiz_count,
   results_dom, format_module_topic, qetaDateFormat,
   _chartData, stats_chart, _orientate_user, _compare_object_array, _uscore_stats,
-  _load_users, _prompt_users, add_psuedo_score, openRosterPopup, qetaRosterHooks: rosterHooks,
+  _load_users, _prompt_users, add_psuedo_score, openRosterPopup,
   game_init,
 };

@@ -12,7 +12,7 @@ import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { backToFirstPage } from '../../ui/dialogs.js';
 import { _popup_open } from '../../ui/popups.js';
-import { sync_scores, sync_mock_scores } from '../../ui/score-backup.js';
+import { sync_scores, sync_mock_scores } from '../online/score-backup.js';
 import { add_psuedo_score } from './roster.js';
 
 const DATED_MOCKS = new Set([qeta.country_mock, qeta.school_mock, qeta.teacher_mock]);

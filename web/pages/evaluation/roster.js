@@ -8,7 +8,7 @@ import { getItem, setItem, load_param, serialiseKey } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _preloader } from '../../ui/dialogs.js';
 import { _popup_open } from '../../ui/popups.js';
-import { contactsHooks } from '../../ui/contacts.js';
+import { EVENTS, on } from '../../ui/events.js';
 
 const ROSTER_KEY = 'psuedo_users';
 const CHOSEN_KEY = 'psuedo_user';
@@ -16,9 +16,6 @@ const LOG_KEY = 'psuedo';
 
 /** Delay between choosing a student and reloading the front end. */
 const RELOAD_DELAY_MS = 500;
-
-/** The reload after a student is chosen; a property so tests can watch it. */
-export const rosterHooks = { reload: () => globalThis.location.reload() };
 
 async function activeClass() {
   const record = await getItem('userData');
@@ -86,7 +83,7 @@ async function chooseStudent() {
   await Promise.all([stored, new Promise((resolve) => setTimeout(resolve, RELOAD_DELAY_MS))]);
   shell.app.fab.close();
   shell.app.popup.close('.popup-psuedo-users');
-  rosterHooks.reload();
+  globalThis.location.reload();
 }
 
 let bound = false;
@@ -114,7 +111,7 @@ export async function openRosterPopup() {
   return _popup_open('.popup-psuedo-users');
 }
 
-contactsHooks.openRoster = openRosterPopup;
+on(EVENTS.ROSTER_REQUESTED, openRosterPopup);
 
 /**
  * Logs a marked attempt under the chosen student's name; nothing without a chosen student or

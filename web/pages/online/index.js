@@ -3,7 +3,7 @@
 import { subjectsPageInit, display_user_subjects, getSubjectsOnline, load_online_subjects_dom, updateUserSubjects } from './subjects.js';
 import { teachersPageInit, subscribeToTutor } from './teachers.js';
 import { validateEmail, _unumber, submitSignup, _user_credentials_success, armSignupForm } from './signup.js';
-import { sync_scores, sync_mock_scores } from '../../ui/score-backup.js';
+import { sync_scores, sync_mock_scores } from './score-backup.js';
 
 /** @type {Record<string, (event: any, page: any) => unknown>} */
 export const PAGES = {

@@ -1,23 +1,23 @@
 // Score backups to the learning server, started by the score writers after each stored attempt.
 // Fire-and-forget: every failure is absorbed silently. The only local change a backup can make
 // is a "self_update" merge, which adds the server's missing attempts and never drops one.
-import { learningServerBase } from './server-setting.js';
-import { generalBackupPayload, mockBackupPayload } from '../lib/backup-payload.js';
-import { generalBackupRequest, mockBackupRequest } from '../lib/server-operations.js';
-import { parseReply, readGeneralBackupReply, readMockBackupReply } from '../lib/server-reply.js';
-import { mergeScoreList, mergeMockList } from '../lib/score-merge.js';
-import { mockListKey, quizCountKey, scoreListKey } from '../lib/attempt-record.js';
-import { sendRequest } from '../pages/online/transport.js';
-import { getItem, setItem, serialiseKey } from './store.js';
-import { _network_status } from './connectivity.js';
-import { _toast } from './dialogs.js';
-import { _lang_switcher } from './lang.js';
+import { learningServerBase } from '../../ui/server-setting.js';
+import { generalBackupPayload, mockBackupPayload } from '../../lib/backup-payload.js';
+import { generalBackupRequest, mockBackupRequest } from '../../lib/server-operations.js';
+import { parseReply, readGeneralBackupReply, readMockBackupReply } from '../../lib/server-reply.js';
+import { mergeScoreList, mergeMockList } from '../../lib/score-merge.js';
+import { mockListKey, quizCountKey, scoreListKey } from '../../lib/attempt-record.js';
+import { sendRequest } from './transport.js';
+import { getItem, setItem, serialiseKey } from '../../ui/store.js';
+import { _network_status } from '../../ui/connectivity.js';
+import { _toast } from '../../ui/dialogs.js';
+import { _lang_switcher } from '../../ui/lang.js';
 
 /**
  * Sends a backup and reads its reply; resolves with the reply's outcome, or null when the
  * request failed or the reply is not a JSON record (both silent).
- * @param {import('../lib/wire-format.js').RequestPlan | null} plan
- * @param {(reply: Record<string, any>) => import('../lib/server-reply.js').BackupOutcome} read
+ * @param {import('../../lib/wire-format.js').RequestPlan | null} plan
+ * @param {(reply: Record<string, any>) => import('../../lib/server-reply.js').BackupOutcome} read
  */
 async function post(plan, read) {
   const delivery = await sendRequest(plan);
@@ -43,7 +43,7 @@ function mergeInto(storeKey, db, merge) {
   });
 }
 
-/** @param {import('../lib/server-reply.js').BackupOutcome | null} outcome */
+/** @param {import('../../lib/server-reply.js').BackupOutcome | null} outcome */
 function acknowledge(outcome) {
   if (outcome && outcome.toast) _toast(_lang_switcher(outcome.toast), 3000);
 }
