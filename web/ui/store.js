@@ -1,25 +1,17 @@
 // The key-value store over localForage: reads and writes that never throw, the profile-list
-// side effects run one at a time, a count of writes in flight for a clean shutdown, and the
-// marker that lets a start skip rewriting content the store already holds.
+// side effects run one at a time, and a count of writes in flight for a clean shutdown. Every
+// write is told to the start marker (start-marker.js), which lets a start skip rewriting content
+// the store already holds.
 import { appendToProfileList, refreshProfileList } from '../lib/profiles.js';
+import { createStartMarker } from './start-marker.js';
 
-/**
- * Store key of the start marker: which parts of the start state (the profile list, the learner
- * record) still hold exactly what a start with this content would write.
- */
-export const CONTENT_MARKER_KEY = 'qeta_content_marker';
+export { CONTENT_MARKER_KEY } from './start-marker.js';
 
 /**
  * @typedef {object} Backend the subset of localForage the store uses
  * @property {(key: string) => Promise<any>} getItem
  * @property {(key: string, value: any) => Promise<any>} setItem
  * @property {(key: string) => Promise<void>} removeItem
- */
-
-/**
- * @typedef {object} LayoutResult
- * @property {{ users: number, record: number }} started change counts when the layout began
- * @property {{ users: boolean, record: boolean }} held parts the store holds as laid out
  */
 
 /**
@@ -32,15 +24,9 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
   let idleWaiters = [];
   /** @type {Map<string, Promise<unknown>>} tail of the read-modify-write queue of each key */
   const queues = new Map();
-  // Start-state bookkeeping. A start lays out the profile list (with the active learner's entry
-  // refreshed) and the learner record; the marker says which of the two the store still holds
-  // as laid out, so the next start with the same content can skip rewriting them.
-  const generations = { users: 0, record: 0 };
-  /** @type {{ users: boolean, record: boolean } | undefined} parts the stored marker vouches for */
-  let vouched;
-  /** @type {{ fingerprint: string, key: string } | undefined} content of the current layout */
-  let layout;
-
+  // Told of every write before it is made (the functions it uses are declared below).
+  const marker = createStartMarker({ getItem, write, rawSet, rawRemove, serialise });
+  const { noteWrite } = marker;
   function track(promise) {
     pending += 1;
     const settle = () => {
@@ -65,35 +51,6 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
       if (queues.get(key) === tail) queues.delete(key);
     });
     return track(next);
-  }
-
-  /** The start-state part a write to this key changes, if any. */
-  function partOf(key) {
-    if (typeof key !== 'string') return null;
-    if (key === 'userData') return 'record';
-    if (key === 'users') return 'users';
-    // The refreshed entry of the layout's active learner embeds its scores and career pledge.
-    const scored = key.startsWith('uscore_status_') || key.startsWith('career_pledge_');
-    if (scored && (!layout || key.endsWith(`_${layout.key}`))) return 'users';
-    return null;
-  }
-
-  function saveMarker() {
-    if (vouched && layout && (vouched.users || vouched.record)) {
-      rawSet(CONTENT_MARKER_KEY, { fingerprint: layout.fingerprint, key: layout.key, ...vouched });
-    } else {
-      rawRemove(CONTENT_MARKER_KEY);
-    }
-  }
-
-  function noteWrite(key) {
-    const part = partOf(key);
-    if (!part) return;
-    generations[part] += 1;
-    if (vouched === undefined || vouched[part]) {
-      vouched = { users: false, record: false, ...vouched, [part]: false };
-      saveMarker();
-    }
   }
 
   function rawRemove(key) {
@@ -206,75 +163,7 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
     return pending === 0 ? Promise.resolve() : new Promise((resolve) => idleWaiters.push(resolve));
   }
 
-  /** The start-up's own writes of the content, outside the start-state bookkeeping. */
-  const content = {
-    /**
-     * Reads the marker and says which parts a start with this content must write.
-     * @param {string} fingerprint content fingerprint ('' when unknown: write everything)
-     * @param {string} key the `_key` of the profile the start makes active
-     * @returns {Promise<{ users: boolean, record: boolean }>} parts to write
-     */
-    async plan(fingerprint, key) {
-      const marker = await getItem(CONTENT_MARKER_KEY);
-      const matches = !!fingerprint && !!marker && marker.fingerprint === fingerprint && marker.key === key;
-      layout = { fingerprint, key };
-      vouched = matches ? { users: !!marker.users, record: !!marker.record } : { users: false, record: false };
-      return { users: !vouched.users, record: !vouched.record };
-    },
-
-    /**
-     * Writes the planned parts: the learner record, and the profile list with the active
-     * learner's entry already refreshed (its career pledge and scores read first), which is
-     * what writing the list and then refreshing it would leave. Settles when both have been
-     * tried, saying which of them the store now holds as laid out.
-     * @param {unknown[]} profiles the class profiles in order
-     * @param {any} record the profile that becomes active
-     * @param {{ users: boolean, record: boolean }} parts
-     * @returns {Promise<LayoutResult>}
-     */
-    layOut(profiles, record, parts) {
-      const started = { ...generations };
-      // A part that is not written is held as laid out only if the marker vouched for it.
-      const before = vouched || { users: false, record: false };
-      const recordWrite = parts.record ? write('userData', record).then((r) => r.ok) : Promise.resolve(before.record);
-      const usersWrite = !parts.users ? Promise.resolve(before.users) : serialise('users', async () => {
-        let list = profiles;
-        let complete = true;
-        // A start that stops at the missing-content check never refreshes the entry.
-        if (record && typeof record === 'object' && record.assets_temp !== undefined && record.assets_temp !== null) {
-          const [career, quiz] = await Promise.all([
-            getItem(`career_pledge_${record._key}`),
-            getItem(`uscore_status_${record._key}`),
-          ]);
-          // After a failed read the entry lacks the learner's scores: written, but not vouched for.
-          complete = career !== undefined && quiz !== undefined;
-          list = refreshProfileList(profiles, record, career ?? null, quiz ?? null) || profiles;
-        }
-        return (await write('users', list)).ok && complete;
-      });
-      return Promise.all([usersWrite, recordWrite]).then(([users, stored]) => ({
-        started,
-        held: { users: users === true, record: stored === true },
-      }));
-    },
-
-    /**
-     * Records that the store holds the layout, for the parts that were written (or already
-     * held) and that nothing has changed since the layout began. A failed write is never
-     * vouched for, so the next start writes that part again.
-     * @param {LayoutResult} result what layOut settled with
-     */
-    async mark({ started, held }) {
-      if (!layout || !layout.fingerprint) return;
-      vouched = {
-        users: held.users && generations.users === started.users,
-        record: held.record && generations.record === started.record,
-      };
-      saveMarker();
-    },
-  };
-
-  return { getItem, setItem, load_param, backup_user_data, idle, serialise, content };
+  return { getItem, setItem, load_param, backup_user_data, idle, serialise, content: marker.content };
 }
 
 const store = createStore(() => globalThis.localforage);
