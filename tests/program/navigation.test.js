@@ -6,6 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { App, LIBRARIES_LOADED, makeDataDir, removeDataDir } from './harness.js';
+import { recordingHandler } from './recording-handler.js';
 
 // The framed page probes every path to the bridge and reports what it found to its own server.
 const FRAME_PAGE = `<!doctype html><script>
@@ -32,14 +33,18 @@ const FRAME_PAGE = `<!doctype html><script>
 describe('navigation and frames', () => {
   let app;
   let dataDir;
+  // Addresses handed over go to a recorder, never to a real browser on the machine.
+  let handler;
   before(async () => {
+    handler = recordingHandler();
     dataDir = makeDataDir();
-    app = await App.launch({ dataDir });
+    app = await App.launch({ dataDir, env: handler.env });
     await app.waitFor(LIBRARIES_LOADED, { what: 'every library' });
   });
   after(async () => {
     await app?.quit();
     removeDataDir(dataDir);
+    handler?.remove();
   });
 
   test('links and scripts that lead away from the local origin do not replace the page', async () => {
@@ -67,6 +72,8 @@ describe('navigation and frames', () => {
       const state = await app.run('return [location.href, window.qetaTestMarker]');
       assert.deepEqual(state, ['qeta://app/index.html', name], name);
     }
+    // Outside the external-open scope: refused, never handed to a handler.
+    assert.deepEqual(handler.received().filter((address) => address.startsWith('ftp:')), []);
   });
 
   test('a frame of another origin loads but cannot reach the bridge', async () => {
