@@ -14,7 +14,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { randomInt } from 'node:crypto';
-import { signUpLearners, send, attempt, attemptIdentity, acknowledged } from './load.mjs';
+import { signUpLearners, send, attempt, attemptIdentity, acknowledged, httpPlan } from './load.mjs';
 import { freePort, startQetaServer, freshPostgresDatabase } from './processes.mjs';
 import { SIGNUP, DEFAULT_SEED, replaceSection } from './common.mjs';
 import { generalBackupPayload } from '../../web/lib/backup-payload.js';
@@ -42,8 +42,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 /** The general backup of `quiz` as the program sends it. */
 function backupOf(base, profile, quiz) {
   const payload = generalBackupPayload({ key: profile._key, user: profile, quiz, career: null, quizCount: quiz.length });
-  const plan = generalBackupRequest(base, payload);
-  return { url: plan.url, method: plan.method, body: plan.body, headers: { 'content-type': plan.contentType } };
+  return httpPlan(generalBackupRequest(base, payload));
 }
 
 /**

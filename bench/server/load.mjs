@@ -61,12 +61,12 @@ export function send(agent, plan, timeoutMs = 60000) {
 }
 
 /** The program's request plan as node:http options. */
-function httpPlan(plan) {
+export function httpPlan(plan) {
   return {
     url: plan.url,
     method: plan.method,
     body: plan.body,
-    headers: plan.contentType ? { 'content-type': plan.contentType } : {},
+    headers: plan.headers ?? {},
   };
 }
 

@@ -97,8 +97,10 @@ export async function startMockServer(script) {
  * @param {string} name letters, digits and underscores
  */
 export function freshPostgresDatabase(clusterUrl, name) {
-  execFileSync('psql', [clusterUrl, '-v', 'ON_ERROR_STOP=1', '-qAtc', `DROP DATABASE IF EXISTS ${name}`], { stdio: 'inherit' });
-  execFileSync('psql', [clusterUrl, '-v', 'ON_ERROR_STOP=1', '-qAtc', `CREATE DATABASE ${name}`], { stdio: 'inherit' });
+  const env = { ...process.env, PGOPTIONS: '-c client_min_messages=warning' };
+  for (const sql of [`DROP DATABASE IF EXISTS ${name}`, `CREATE DATABASE ${name}`]) {
+    execFileSync('psql', [clusterUrl, '-v', 'ON_ERROR_STOP=1', '-qAtc', sql], { stdio: 'inherit', env });
+  }
   // libpq's socket form "postgresql://user@/db?host=/tmp/..." is no WHATWG URL: edit the text.
   return clusterUrl.replace(/^(postgres(?:ql)?:\/\/[^/?]*)(?:\/[^?]*)?/, `$1/${name}`);
 }
