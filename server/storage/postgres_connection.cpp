@@ -71,9 +71,22 @@ PostgresConnection::Outcome PostgresConnection::run(const std::string& sql,
     }
     values.push_back(value ? value->c_str() : nullptr);
   }
-  const std::string& name = prepared(sql);
-  Result result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()),
-                               values.data(), nullptr, nullptr, 0));
+  bool outside_transaction = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+  auto attempt = [&] {
+    const std::string& name = prepared(sql);
+    return Result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()),
+                                 values.data(), nullptr, nullptr, 0));
+  };
+  Result result;
+  try {
+    result = attempt();
+  } catch (const StoreError&) {
+    if (!(outside_transaction && reconnected())) throw;
+    result = attempt();
+  }
+  if (PQresultStatus(result.get()) == PGRES_FATAL_ERROR && outside_transaction && reconnected()) {
+    result = attempt();
+  }
   ExecStatusType status = PQresultStatus(result.get());
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
     const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
@@ -114,10 +127,24 @@ long long PostgresConnection::execute(const std::string& sql, const std::vector<
   return changed;
 }
 
+bool PostgresConnection::reconnected() {
+  // Only a connection the database server dropped (restarted, or ended the session) is made
+  // again; its prepared statements went with it.
+  if (PQstatus(conn_) != CONNECTION_BAD) return false;
+  PQreset(conn_);
+  if (PQstatus(conn_) != CONNECTION_OK) return false;
+  statements_.clear();
+  return true;
+}
+
 void PostgresConnection::execute_script(const std::string& sql) {
   // The simple query protocol runs every statement of the script, as one implicit transaction
   // unless a transaction is already open.
+  bool outside_transaction = PQtransactionStatus(conn_) == PQTRANS_IDLE;
   Result result(PQexec(conn_, sql.c_str()));
+  if (PQresultStatus(result.get()) == PGRES_FATAL_ERROR && outside_transaction && reconnected()) {
+    result.reset(PQexec(conn_, sql.c_str()));
+  }
   ExecStatusType status = PQresultStatus(result.get());
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
     throw StoreError("script failed: " + trimmed(PQresultErrorMessage(result.get())));

@@ -1,6 +1,8 @@
 // The PostgreSQL backend of the storage interface, over libpq: several server processes share
 // one database. Commits are durable when they return (the server's synchronous_commit, on by
 // default). Statements are prepared once per connection; parameters and results travel as text.
+// A connection the database server dropped is made again before a statement outside a
+// transaction; inside one, the loss fails the transaction (the caller rolls back).
 #pragma once
 
 #include <string>
@@ -34,6 +36,9 @@ class PostgresConnection final : public SqlConnection {
   struct Outcome;
   Outcome run(const std::string& sql, const std::vector<SqlValue>& params);
   const std::string& prepared(const std::string& sql);
+  // After a failure outside a transaction: whether the connection was lost and is back. Work
+  // outside a transaction is a single read or a BEGIN, so running it again is safe.
+  bool reconnected();
 
   pg_conn* conn_ = nullptr;
   std::unordered_map<std::string, std::string> statements_;  // SQL text -> prepared name

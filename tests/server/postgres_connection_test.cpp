@@ -70,7 +70,7 @@ TEST_F(Postgres, RefusalsAreStoreErrorsThatLeaveTheConnectionUsable) {
   EXPECT_EQ(c.query("SELECT COUNT(*) FROM t", {})[0][0], "1");
 }
 
-TEST_F(Postgres, TheStoreGetsOverALostConnection) {
+TEST_F(Postgres, ALostConnectionIsMadeAgainOutsideATransactionOnly) {
   Store store(open_database(database_, {}));
   store.migrate();
   ASSERT_FALSE(store.find_system("1").has_value());
@@ -80,12 +80,25 @@ TEST_F(Postgres, TheStoreGetsOverALostConnection) {
       "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
       "WHERE datname = current_database() AND pid <> pg_backend_pid()",
       {});
-  // The pooled connection is gone: the call on it fails and the pool lets it go.
-  EXPECT_THROW(store.find_system("1"), StoreError);
+  // The pooled connection is gone: it is made again for the next read and the next write.
+  EXPECT_FALSE(store.find_system("1").has_value());
   SeedData seed;
   seed.systems.push_back({"1", "General", "{}"});
+  admin.query(
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+      "WHERE datname = current_database() AND pid <> pg_backend_pid()",
+      {});
   store.apply_seed(seed);
   EXPECT_TRUE(store.find_system("1").has_value());
+  // Inside a transaction the loss is the transaction's failure: it is not run twice.
+  PostgresConnection c(database_);
+  c.begin();
+  c.query("SELECT 1", {});
+  admin.query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+              "WHERE datname = current_database() AND pid <> pg_backend_pid()", {});
+  EXPECT_THROW(c.execute("UPDATE education_systems SET name = $1", {"changed"}), StoreError);
+  c.rollback();
+  EXPECT_EQ(store.find_system("1")->name, "General");
 }
 
 TEST(PostgresAddress, UnreachableDatabaseIsNamedWithoutItsPassword) {
