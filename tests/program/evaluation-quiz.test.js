@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { App, NO_OVERLAY, makeDataDir, removeDataDir } from './harness.js';
+import { App, NO_OVERLAY, PAGE_STILL, makeDataDir, removeDataDir } from './harness.js';
 
 describe('a quiz in the program', () => {
   let dataDir;
@@ -18,7 +18,7 @@ describe('a quiz in the program', () => {
       await first.run('app.sheet.close(".notice-sheet"); return true;');
       await first.tap('.page[data-name="index-page"] .home-mcqs');
       await first.waitFor('return document.querySelectorAll("#mcq-subject-list li a").length > 0', { what: 'the subject list' });
-      await first.waitFor(NO_OVERLAY, { what: 'the subject list to settle' });
+      await first.waitFor(PAGE_STILL, { what: 'the subject list to settle' });
       await first.tap('#mcq-subject-list li a');
       await first.waitFor('return document.querySelectorAll("#popup-qeta.modal-in .subj-topics").length > 0', { timeout: 30000, what: 'the chooser' });
       await first.waitFor(NO_OVERLAY, { what: 'the chooser to settle' });

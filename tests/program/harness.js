@@ -226,6 +226,12 @@ export class App {
 /** True while no busy overlay and no dialog covers the page: an expression, and a script. */
 export const NO_OVERLAY_EXPR = '!document.querySelector(".preloader-modal") && !document.querySelector(".dialog.modal-in")';
 export const NO_OVERLAY = `return ${NO_OVERLAY_EXPR}`;
+/**
+ * True while nothing covers the page and the main view's router is still: a tap on a link while
+ * a page still slides in is dropped by the framework, as a learner's would be.
+ */
+export const PAGE_STILL = `return ${NO_OVERLAY_EXPR} && !/router-transition/.test(document.querySelector('.view-main').className)
+  && mainView.router.allowPageChange !== false`;
 
 /** True once the start page's libraries are all present. */
 export const LIBRARIES_LOADED = `return window.qetaLibrariesLoaded === true || (
