@@ -281,3 +281,75 @@ test('a subject reached by a link without questions offers no quiz and a way bac
     await app.close();
   }
 });
+
+/** Six questions of one topic whose stem and choices name the same person through `_name_`. */
+function marketQuestions() {
+  return Array.from({ length: 6 }, (_, i) => ({
+    question_id: `m${i + 1}`,
+    category: null,
+    topic: '1190',
+    class: '["5"]',
+    _class: '5',
+    subject: ['11', 'Biology'],
+    // A server can send a null or a nameless entry beside the real topic.
+    topic_arr: [null, { id: '1191' }, { id: '1190', name: 'Market Day' }],
+    question: `<p>_name_ pays 300 _currency_ at _shop_ in _town_ (${i + 1}).</p>`,
+    answers: { a: '_name_ gets 200 _currency_ back', b: '_name_ gets nothing', c: '300 _currency_', d: null },
+    explanation: '<p>_name_ paid with 500 _currency_.</p>',
+    lang: 'en-US',
+    img: null,
+  }));
+}
+
+test('placeholders: one pick per question for stem, choices and revealed answer; malformed topics and ISO exam dates', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    await page.evaluate(async (extra) => {
+      const record = await getItem('userData');
+      record.assets_temp.mcqs.Biology.push(...extra.questions);
+      record.assets_temp.mcqs.Biology[0].topic_arr.push(null);
+      record.user.school_exams = [
+        { id: 'i1', name: 'ISO Mock', start_date: '2026-12-14T23:00:00Z', subject: '11', mcqs: '["b1"]' },
+        { id: 'i2', name: 'Minutes Mock', start_date: '2026-12-15 10:15', subject: '11', mcqs: '["b2"]' },
+        { id: 'i3', name: 'Local T Mock', start_date: '2026-12-15T08:00', subject: '11', mcqs: '["b3"]' },
+        { id: 'i4', name: 'Future Mock', start_date: '2026-12-17T08:00Z', subject: '11', mcqs: '["b4"]' },
+      ];
+      await setItem('userData', record);
+    }, { questions: marketQuestions() });
+    await openChooser(app, 'Biology');
+    const chooser = await page.evaluate(() => ({
+      topics: [...document.querySelectorAll('#mcq-topic-list .subj-topics')].map((a) => a.getAttribute('data-subject')),
+      school: [...document.querySelectorAll('#mcq-school-mock a')].map((a) => a.dataset.category),
+    }));
+    assert.deepEqual(chooser, { topics: ['Cells: Structure', 'Genetics', 'Market Day'], school: ['i1', 'i2', 'i3'] });
+    await page.fill('#popup-qeta #search', 'mar');
+    await page.press('#popup-qeta #search', 'y');
+    await settle(app, 200);
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#mcq-topic-list .subj-topics')]
+      .map((a) => a.getAttribute('data-subject'))), ['Market Day']);
+
+    await chooseEntry(app, '.subj-topics[data-subject="Market Day"]');
+    await tap(app, '#submit', 1000);
+    const blocks = await page.evaluate(() => [...document.querySelectorAll('#qeta-quiz .question-container')].map((block) => ({
+      text: block.textContent,
+      stem: block.querySelector('.qeta-question-text').textContent,
+      right: block.querySelector('input[value="a"]').closest('.mcq-choices').textContent.trim(),
+      revealed: block.querySelector('.qeta-ans-text').textContent,
+      explanation: block.querySelector('.qeta-explanation').textContent,
+    })));
+    assert.equal(blocks.length, 6);
+    const names = ['Amara', 'Boris', 'Chidera'];
+    for (const block of blocks) {
+      assert.doesNotMatch(block.text, /_(name|currency|shop|town)_|undefined/, block.text);
+      const [, name] = /^\s*(\w+) pays 300 Valdorian francs at /.exec(block.stem) || [];
+      assert.ok(names.includes(name), block.stem);
+      assert.equal(block.right, `${name} gets 200 Valdorian francs back`);
+      assert.match(block.revealed, new RegExp(`^\\s*${name} gets 200 Valdorian francs back$`));
+      assert.match(block.explanation, new RegExp(`^\\s*${name} paid with 500 Valdorian francs\\.$`));
+    }
+    assert.deepEqual(app.errors, []);
+  } finally {
+    await app.close();
+  }
+});

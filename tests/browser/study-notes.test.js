@@ -142,3 +142,29 @@ test("a note's pictures are sized to the window and other pages' pictures keep t
     await app.close();
   }
 });
+
+test('the study badge and the note banner keep their own sizes beside the evaluation list', async () => {
+  const app = await startStudying(server);
+  try {
+    const { page } = app;
+    const style = (selector) => page.evaluate((s) => {
+      const el = document.querySelector(`.view-main .page-current ${s}`);
+      const css = getComputedStyle(el);
+      return {
+        width: css.width, height: css.height, padding: css.padding,
+        fontScale: parseFloat(css.fontSize) / parseFloat(getComputedStyle(el.parentElement).fontSize),
+      };
+    }, selector);
+    await openRoute(app, '/main-evaluation/');
+    const evaluationBadge = await style('#mcq-subject-list .el-box');
+    assert.deepEqual([evaluationBadge.width, evaluationBadge.height, evaluationBadge.padding], ['40px', '40px', '0px']);
+    await openRoute(app, '/main-notes/');
+    const studyBadge = await style('#notes-subject-list .el-box');
+    assert.deepEqual([studyBadge.width, studyBadge.padding], ['35px', '15px']);
+    await openRoute(app, '/notes/Chemistry/');
+    const banner = await style('.notes-non-img');
+    assert.deepEqual([banner.height, banner.padding, banner.fontScale], ['75px', '30px', 3]);
+  } finally {
+    await app.close();
+  }
+});

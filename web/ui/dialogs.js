@@ -25,7 +25,8 @@ export async function _show_loader(time = 20000) {
  * @param {number} [time]
  */
 export function _toast(text, time = 3000) {
-  const toast = shell.app.toast.create({ text, closeTimeout: time });
+  // Destroyed once closed, so a toast per message leaves nothing behind.
+  const toast = shell.app.toast.create({ text, closeTimeout: time, destroyOnClose: true });
   toast.open();
   setTimeout(_close, time);
   return toast;

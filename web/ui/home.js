@@ -86,35 +86,73 @@ function advertSlide(advert) {
   return slide;
 }
 
+/** Swiper settings of every adverts swiper. */
+const SWIPER_PARAMS = Object.freeze({
+  autoplay: { delay: 3000 },
+  speed: 400,
+  spaceBetween: 10,
+  loop: true,
+  slidesPerView: 1,
+  breakpoints: ADVERT_BREAKPOINTS,
+});
+
+/** Adverts swipers made here and not yet destroyed. */
+const liveSwipers = new Set();
+let lifecycleBound = false;
+
+function destroySwiper(swiper) {
+  liveSwipers.delete(swiper);
+  if (!swiper.destroyed) swiper.destroy(true, false);
+}
+
+/**
+ * A swiper keeps its autoplay timer, its window resize listener and its slides alive until it
+ * is destroyed: each one goes with the page that holds it (or, for a popup the framework has
+ * moved out of its page, once that popup has left the document).
+ */
+function bindSwiperLifecycle() {
+  if (lifecycleBound) return;
+  lifecycleBound = true;
+  shell.app.on('pageBeforeRemove', (page) => {
+    const pageEl = page && page.el;
+    for (const swiper of [...liveSwipers]) {
+      const el = swiper.el;
+      if (!el || !el.isConnected || (pageEl && pageEl.contains(el))) destroySwiper(swiper);
+    }
+  });
+}
+
 /**
  * Fills the adverts swiper from the learner's content: every advert, or only those of the named
  * subject. Without a learner, adverts or a known subject the swiper is left as it is.
  * @param {string | null} [subject]
  * @param {Promise<any>} [recordPromise] the learner record when the caller already reads it
+ * @returns {Promise<any[] | undefined>} the swipers made
  */
 export async function show_adverts(subject = null, recordPromise = undefined) {
   const record = await readRecord(recordPromise);
-  if (!record) return;
+  if (!record) return undefined;
   const content = record.assets_temp || {};
-  if (!Array.isArray(content.adverts)) return;
+  if (!Array.isArray(content.adverts)) return undefined;
   const adverts = selectAdverts(content.adverts, content.subjects, subject);
-  if (!adverts) return;
+  if (!adverts) return undefined;
+  bindSwiperLifecycle();
   for (const wrapper of document.querySelectorAll('.swiper-wrapper')) {
     wrapper.innerHTML = '';
     for (const advert of adverts) wrapper.appendChild(advertSlide(advert || {}));
   }
   // One swiper per container: an old one is replaced rather than stacked.
+  const made = [];
   for (const container of document.querySelectorAll('.swiper-container')) {
-    if (container.swiper) container.swiper.destroy(true, false);
+    if (container.swiper) {
+      liveSwipers.delete(container.swiper);
+      container.swiper.destroy(true, false);
+    }
+    const swiper = shell.app.swiper.create(container, SWIPER_PARAMS);
+    liveSwipers.add(swiper);
+    made.push(swiper);
   }
-  return shell.app.swiper.create('.swiper-container', {
-    autoplay: { delay: 3000 },
-    speed: 400,
-    spaceBetween: 10,
-    loop: true,
-    slidesPerView: 1,
-    breakpoints: ADVERT_BREAKPOINTS,
-  });
+  return made;
 }
 
 /** Study sections whose tiles hide when the class lacks them: [section, label, key, cut]. */

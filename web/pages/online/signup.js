@@ -90,11 +90,12 @@ function restoreChoiceLists() {
 function openSystemChoice() {
   const systems = shippedChoices();
   if (systems.length === 0) return;
-  shell.app.actions
-    .create({
-      buttons: systems.map((choice) => ({ text: escapeHtml(choice.system.name), onClick: () => chooseSystem(choice) })),
-    })
-    .open();
+  const sheet = shell.app.actions.create({
+    buttons: systems.map((choice) => ({ text: escapeHtml(choice.system.name), onClick: () => chooseSystem(choice) })),
+  });
+  // A new sheet is made at every opening: the closed one is destroyed, not kept.
+  sheet.once('closed', () => setTimeout(() => sheet.destroy(), 0));
+  sheet.open();
 }
 
 // Texts of the typed-school choice, which the shared string table does not carry.
