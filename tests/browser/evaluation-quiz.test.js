@@ -323,8 +323,8 @@ test('placeholders: one pick per question for stem, choices and revealed answer;
       school: [...document.querySelectorAll('#mcq-school-mock a')].map((a) => a.dataset.category),
     }));
     assert.deepEqual(chooser, { topics: ['Cells: Structure', 'Genetics', 'Market Day'], school: ['i1', 'i2', 'i3'] });
-    await page.fill('#popup-qeta #search', 'mar');
-    await page.press('#popup-qeta #search', 'y');
+    await page.fill('#popup-qeta #search', 'DAY');
+    await page.press('#popup-qeta #search', 'End');
     await settle(app, 200);
     assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#mcq-topic-list .subj-topics')]
       .map((a) => a.getAttribute('data-subject'))), ['Market Day']);
