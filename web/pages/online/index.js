@@ -1,9 +1,7 @@
-// Page handlers and published functions of the online pages: subjects catalogue, tutors, sign-up form.
-// The entry module binds PAGES by page name and publishes GLOBALS on the page.
-import { subjectsPageInit, display_user_subjects, getSubjectsOnline, load_online_subjects_dom, updateUserSubjects } from './subjects.js';
-import { teachersPageInit, subscribeToTutor } from './teachers.js';
-import { validateEmail, _unumber, submitSignup, _user_credentials_success, armSignupForm } from './signup.js';
-import { sync_scores, sync_mock_scores } from './score-backup.js';
+// Page handlers of the online pages: subjects catalogue and tutors (the sign-up form lives in a popup).
+// The entry module binds PAGES by page name.
+import { subjectsPageInit } from './subjects.js';
+import { teachersPageInit } from './teachers.js';
 
 /** @type {Record<string, (event: any, page: any) => unknown>} */
 export const PAGES = {
@@ -11,18 +9,3 @@ export const PAGES = {
   'teachers-page': teachersPageInit,
 };
 
-/** Functions and objects this area publishes as globals of the page. */
-export const GLOBALS = {
-  display_user_subjects,
-  getSubjectsOnline,
-  load_online_subjects_dom,
-  updateUserSubjects,
-  subscribeToTutor,
-  validateEmail,
-  _unumber,
-  submitSignup,
-  armSignupForm,
-  _user_credentials_success,
-  sync_scores,
-  sync_mock_scores,
-};

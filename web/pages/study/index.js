@@ -1,12 +1,11 @@
-// Page handlers and published functions of the study pages: notes, essays and structurals, videos, dictionary, tips, FAQs, career, partners.
-// The entry module binds PAGES by page name and publishes GLOBALS on the page.
-import { read, read_stop } from './speech.js';
+// Page handlers of the study pages: notes, essays and structurals, videos, dictionary, tips, FAQs, career, partners.
+// The entry module binds PAGES by page name.
 import { mainNotesPageInit, notesPageInit, detailedNotesPageInit } from './notes.js';
 import { mainEssaysPageInit, essaysPageInit, mainStructuralsPageInit, structuralsPageInit } from './written-practice.js';
 import { videosPageInit, videoPageInit } from './videos.js';
 import { dictionaryPageInit, tipsPageInit, faqsPageInit } from './reference.js';
 import { careerPageInit } from './career.js';
-import { format_partner, partnersPageInit, partnerPageInit } from './partners.js';
+import { partnersPageInit, partnerPageInit } from './partners.js';
 
 /** @type {Record<string, (event: any, page: any) => unknown>} */
 export const PAGES = {
@@ -27,5 +26,3 @@ export const PAGES = {
   'partner-page': partnerPageInit,
 };
 
-/** Functions and objects this area publishes as globals of the page. */
-export const GLOBALS = { read, read_stop, format_partner };
