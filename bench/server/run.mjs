@@ -133,7 +133,8 @@ average ${loadBefore.toFixed(1)} before, ${loadAfter.toFixed(1)} after). ${fmt(S
 up first (not timed) and then posting ${SHAPE.backups} general backups of ${SHAPE.attempts} new attempts (20 questions each,
 ${fmt(bodyKiB)} KiB form-encoded by the program's own encoder) one after the other, on kept-alive
 connections. Latency is from sending a request to the last byte of its reply; a request counts only
-when its reply acknowledges the backup ("updated" or "self_update"). Medians of ${RUNS} runs (min–max of
+when its reply acknowledges the backup ("updated" or "self_update"); failed requests got no reply
+(a connection reset or closed by the server, or no answer in 60 s). Medians of ${RUNS} runs (min–max of
 requests per second); every run starts on an empty database.
 
 | target | requests/s, median (min–max) | p50 ms | p99 ms | requests | failed |
