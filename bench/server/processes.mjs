@@ -5,6 +5,17 @@ import { spawn, execFileSync } from 'node:child_process';
 import net from 'node:net';
 import { once } from 'node:events';
 
+// A benchmark that ends on an error must not leave its servers running.
+const children = new Set();
+process.on('exit', () => {
+  for (const child of children) if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
+});
+function track(child) {
+  children.add(child);
+  child.once('exit', () => children.delete(child));
+  return child;
+}
+
 /** A free TCP port on 127.0.0.1 (free when asked; the server binds it a moment later). */
 export async function freePort() {
   const probe = net.createServer();
@@ -42,7 +53,7 @@ export async function startQetaServer(binary, { data, port, database, seed }) {
   const args = ['--data', data, '--listen', `127.0.0.1:${port}`];
   if (database) args.push('--database', database);
   if (seed) args.push('--seed', seed);
-  const child = spawn(binary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = track(spawn(binary, args, { stdio: ['ignore', 'pipe', 'pipe'] }));
   let output = '';
   child.stdout.on('data', (chunk) => { output += chunk; });
   child.stderr.on('data', (chunk) => { output += chunk; });
@@ -68,7 +79,7 @@ export async function startQetaServer(binary, { data, port, database, seed }) {
 
 /** Starts the loopback test server in a process of its own. */
 export async function startMockServer(script) {
-  const child = spawn(process.execPath, [script], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = track(spawn(process.execPath, [script], { stdio: ['ignore', 'pipe', 'inherit'] }));
   let seen = '';
   const url = await new Promise((resolve, reject) => {
     child.stdout.on('data', (chunk) => {
