@@ -1,0 +1,208 @@
+// Start-up and memory of the real program with the shipped content beside the generated
+// full-scale content, and an empty page's floor, in one run: medians of N fresh processes
+// (default 5), written as one table to bench/results/start.md. Never passes or fails on time.
+//
+// Usage: xvfb-run -a -s "-screen 0 1280x1024x24" node bench/front/start.mjs [--build build/release] [--runs 5]
+//
+// One program serves all three: the shipped content is the bundle it embeds, the full-scale
+// content (qeta-content generate --seed 1) and the empty page are staged and packed here and
+// given with --bundle.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, readdirSync, renameSync, statSync, writeFileSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
+import { join, resolve } from 'node:path';
+import { parseArgs } from 'node:util';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+const root = resolve(import.meta.dirname, '../..');
+const { values: opts } = parseArgs({
+  options: {
+    build: { type: 'string', default: process.env.QETA_BUILD_DIR ?? 'build/release' },
+    runs: { type: 'string', default: '5' },
+  },
+});
+process.env.QETA_BUILD_DIR = opts.build;
+const { App, makeDataDir, removeDataDir } = await import('../../tests/program/harness.js');
+
+const build = resolve(root, opts.build);
+const runs = Number(opts.runs);
+const packer = join(build, 'tools/bundle/qeta-bundle-pack');
+// Kept in the build folder between runs: the generated content, and the packed bundles, whose
+// unchanged blocks (the 27 MB content) the packer reuses when it packs into them again.
+const work = join(build, 'bench-start');
+mkdirSync(work, { recursive: true });
+
+const median = (values) => {
+  const sorted = [...values].filter((v) => typeof v === 'number').sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
+};
+
+// The empty page raises the same home-ready mark as soon as it has loaded.
+const emptyStage = join(work, 'empty');
+mkdirSync(emptyStage, { recursive: true });
+writeFileSync(join(emptyStage, 'index.html'), '<!doctype html><meta charset="utf-8"><script>' +
+  'window.qetaHomeReady = performance.timeOrigin + performance.now();</script>');
+const emptyBlob = join(work, 'empty.bin');
+execFileSync(packer, [emptyStage, emptyBlob]);
+
+// The full-scale content, staged as the build stages the shipped one (with its own fingerprint).
+const fullDb = join(work, 'fullscale-db.js');
+if (!existsSync(fullDb)) {
+  execFileSync(join(build, 'tools/content/qeta-content'), ['generate', '--seed', '1', '--out', `${fullDb}.part`]);
+  renameSync(`${fullDb}.part`, fullDb);
+}
+const fullStage = join(work, 'fullscale');
+execFileSync(process.execPath, [join(root, 'web/build/stage.mjs'), '--out', fullStage, '--db', fullDb]);
+const fullBlob = join(work, 'fullscale.bin');
+execFileSync(packer, [fullStage, fullBlob]);
+const shippedDb = join(build, 'stage/assets/js/db.js');
+
+/** Polls the page until the home page reports ready; yields its epoch milliseconds. */
+async function homeReady(app, timeoutMs = 120000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const ready = await app.run('return window.qetaHomeReady || null').catch(() => null);
+    if (ready) return ready;
+    if (Date.now() > end) throw new Error('timed out waiting for the home page to report ready');
+    await sleep(20);
+  }
+}
+
+/** Every descendant process id of pid. */
+function descendants(pid) {
+  const found = [];
+  let tasks = [];
+  try {
+    tasks = readdirSync(`/proc/${pid}/task`);
+  } catch {
+    return found;
+  }
+  for (const task of tasks) {
+    let children = '';
+    try {
+      children = readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').trim();
+    } catch {
+      continue;
+    }
+    for (const child of children.split(' ').filter(Boolean).map(Number)) {
+      found.push(child, ...descendants(child));
+    }
+  }
+  return found;
+}
+
+function rssBytes(pid) {
+  try {
+    const line = readFileSync(`/proc/${pid}/status`, 'utf8').split('\n').find((l) => l.startsWith('VmRSS:'));
+    return line ? Number(line.split(/\s+/)[1]) * 1024 : 0;
+  } catch {
+    return 0;
+  }
+}
+
+const comm = (pid) => {
+  try {
+    return readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+  } catch {
+    return '';
+  }
+};
+
+/** Resident memory of the host process and of its web content processes. */
+function memory(hostPid) {
+  const web = descendants(hostPid).filter((pid) => comm(pid).startsWith('WebKitWebProces'));
+  return { hostRss: rssBytes(hostPid), webRss: web.reduce((sum, pid) => sum + rssBytes(pid), 0) };
+}
+
+/** One program run on dataDir: launch to home ready, launch to navigation start, memory. */
+async function oneRun(dataDir, args, withMemory) {
+  const launched = Date.now();
+  const app = await App.launch({ dataDir, args });
+  try {
+    const ready = await homeReady(app);
+    const origin = await app.run('return performance.timeOrigin');
+    const result = { total: ready - launched, toPage: origin - launched, pageToReady: ready - origin };
+    if (withMemory) {
+      // Memory once the start-up's deferred work has settled as well.
+      await app.run('return (window.qetaStartupSettled || Promise.resolve()).then(() => true)');
+      await app.run('return (window.qetaStoreIdle ? window.qetaStoreIdle() : Promise.resolve()).then(() => true)');
+      Object.assign(result, memory(app.pid));
+      // Every page's opening reads the learner record: the floor of opening any page.
+      Object.assign(result, await app.run(`
+        const t0 = performance.now();
+        return getItem('userData').then((record) => ({
+          readRecord: performance.now() - t0, recordBytes: JSON.stringify(record ?? null).length }));`)
+        .catch(() => ({})));
+    }
+    await app.closeWindow({ timeout: 60000 });
+    return result;
+  } finally {
+    await app.quit();
+  }
+}
+
+async function series(name, args) {
+  const first = [];
+  const later = [];
+  for (let i = 0; i < runs; i += 1) {
+    const dataDir = makeDataDir();
+    try {
+      first.push(await oneRun(dataDir, args, false));
+      later.push(await oneRun(dataDir, args, true));
+    } finally {
+      removeDataDir(dataDir);
+    }
+    process.stderr.write(`${name}: run ${i + 1}/${runs} done\n`);
+  }
+  return { first, later };
+}
+
+const loadBefore = loadavg();
+const started = Date.now();
+const empty = await series('empty page', ['--bundle', emptyBlob]);
+const shipped = await series('shipped content', []);
+const full = await series('full-scale content', ['--bundle', fullBlob]);
+const loadAfter = loadavg();
+
+const seconds = (ms) => (Number.isNaN(ms) ? 'n/a' : `${(ms / 1000).toFixed(2)} s`);
+const megabytes = (bytes) => (Number.isNaN(bytes) ? 'n/a' : `${(bytes / 1e6).toFixed(1)} MB`);
+const cell = (set, part, key, format) => format(median(set[part].map((r) => r[key])));
+const rows = [
+  ['first start (empty store): launch to home ready', 'first', 'total', seconds],
+  ['first start: launch to navigation start', 'first', 'toPage', seconds],
+  ['first start: navigation start to home ready', 'first', 'pageToReady', seconds],
+  ['later start (store holds this content): launch to home ready', 'later', 'total', seconds],
+  ['later start: navigation start to home ready', 'later', 'pageToReady', seconds],
+  ['resident memory at home, host process', 'later', 'hostRss', megabytes],
+  ['resident memory at home, web process', 'later', 'webRss', megabytes],
+  ['size of the learner record (JSON)', 'later', 'recordBytes', megabytes],
+  ['one read of the learner record at home (every page reads it as it opens)', 'later', 'readRecord', (ms) => (Number.isNaN(ms) ? 'n/a' : `${Math.round(ms)} ms`)],
+].map(([label, part, key, format]) =>
+  `| ${label} | ${cell(empty, part, key, format)} | ${cell(shipped, part, key, format)} | ${cell(full, part, key, format)} |`);
+const ratio = (key, part) =>
+  (median(full[part].map((r) => r[key])) / median(shipped[part].map((r) => r[key]))).toFixed(2);
+
+const commit = execFileSync('git', ['-C', root, 'rev-parse', '--short', 'HEAD'], { encoding: 'utf8' }).trim();
+const fmtLoad = (l) => l.map((v) => v.toFixed(1)).join(' / ');
+const table = [
+  '# Start-up and memory: shipped and full-scale content',
+  '',
+  `Medians of ${runs} fresh processes of the real program (${join(opts.build, 'host/qeta-zudadir')}), ` +
+    `commit ${commit}, ${new Date(started).toISOString().slice(0, 16).replace('T', ' ')} UTC, ` +
+    `${cpus().length} cores. Load average (1 / 5 / 15 min) ${fmtLoad(loadBefore)} before and ` +
+    `${fmtLoad(loadAfter)} after: the machine is shared, and every figure grows with its load.`,
+  `Content database: shipped ${megabytes(statSync(shippedDb).size)}, full-scale ${megabytes(statSync(fullDb).size)}. ` +
+    'Home ready is the mark the start page sets when its busy overlay goes (500 ms after the ' +
+    'start-up sequence ends); the empty page sets it as it loads. Memory is read at the home page ' +
+    'of a later start once the store is idle.',
+  `Full-scale over shipped: first start ${ratio('total', 'first')}x, later start ${ratio('total', 'later')}x.`,
+  'Regenerate: `xvfb-run -a -s "-screen 0 1280x1024x24" node bench/front/start.mjs`.',
+  '',
+  '| measure | empty page | shipped content | full-scale content |',
+  '|---|---|---|---|',
+  ...rows,
+  '',
+].join('\n');
+mkdirSync(join(root, 'bench/results'), { recursive: true });
+writeFileSync(join(root, 'bench/results/start.md'), table);
+process.stdout.write(table);
