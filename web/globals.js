@@ -42,7 +42,10 @@ import {
 import { validateEmail, _unumber, _user_credentials_success } from './pages/online/signup.js';
 import { sync_scores, sync_mock_scores } from './pages/online/score-backup.js';
 
-/** Which of the start page's libraries are present, by name. */
+/**
+ * Which of the start page's libraries are present, by name. The content script (`db`) is
+ * loaded by the start-up itself (see startup.js), so it may still be on its way.
+ */
 export function libraryStatus() {
   const g = /** @type {any} */ (globalThis);
   return {
@@ -109,5 +112,7 @@ export function partGlobals({ app, mainView, $$ }) {
  *   by the entry module).
  * - qetaHomeReady: epoch milliseconds of the home page becoming usable (program tests, start-up
  *   benchmark; set by the start-up sequence).
+ * - qetaContentReady: settles once the content script has loaded or failed to (browser tests,
+ *   start-up benchmark; set by the start-up sequence).
  */
 export const TEST_SEAMS = Object.freeze({ qetaStoreIdle, qetaLibraryStatus: libraryStatus });

@@ -1,6 +1,7 @@
 // The start-up sequence, run once when the page logic loads.
-import { qeta } from './lib/config.js';
+import { qeta, CONTENT_FINGERPRINT } from './lib/config.js';
 import { getItem, backup_user_data, contentStore } from './ui/store.js';
+import { contentProfiles, loadContentScript } from './ui/content-script.js';
 import { _close, _check_assets } from './ui/dialogs.js';
 import { _translate_home_page, noticeSheet, show_adverts } from './ui/home.js';
 import { intro_stats, show_charts } from './ui/intro.js';
@@ -20,12 +21,6 @@ function playStartSound() {
   }
 }
 
-/** The class profiles of the content database script, when it defined them. */
-function contentProfiles() {
-  // eslint-disable-next-line no-undef
-  return typeof students !== 'undefined' ? students : undefined;
-}
-
 /**
  * Start-up: introduction (its read goes first, so it sees the record from before this start),
  * start sound, the class profiles laid out, status check and labels without waiting, then the
@@ -34,44 +29,63 @@ function contentProfiles() {
  *
  * Steps that would each read the learner record share one read issued after the profile writes:
  * no step of the sequence writes it, so each would read the same value.
+ *
+ * The content script is needed only to lay the learners out. When the store's start marker says
+ * the store already holds this very content's layout (the profile list with the active entry
+ * refreshed, and the learner record), nothing would be written and the refresh would change
+ * nothing, so the home page is shown from the stored record and the content script loads after
+ * it. `globalThis.qetaContentReady` settles once the content script has loaded (or failed to).
  * @returns {Promise<void>}
  */
 export async function init() {
+  /** @type {() => void} */
+  let homeShown = () => {};
+  const afterHome = new Promise((resolve) => { homeShown = resolve; });
   const earlierRecord = getItem('userData');
   intro_stats(earlierRecord);
   playStartSound();
 
-  let layout = null;
-  let recordRead;
-  if (qeta.status_ === 'test') {
-    layout = await create_all_users(contentProfiles());
-    // When the record was not rewritten, the read issued before the layout sees the same value.
-    recordRead = layout.parts.record ? getItem('userData') : earlierRecord;
-  } else {
-    recordRead = getItem('userData');
-  }
-  await recordRead;
+  const desktop = qeta.status_ === 'test';
+  const held = desktop && await contentStore.held(CONTENT_FINGERPRINT);
+  globalThis.qetaContentReady = held ? afterHome.then(loadContentScript) : loadContentScript();
+  try {
+    let layout = null;
+    let recordRead = earlierRecord;
+    if (desktop && !held) {
+      await globalThis.qetaContentReady;
+      layout = await create_all_users(contentProfiles());
+      // When the record was not rewritten, the read issued before the layout sees the same value.
+      if (layout.parts.record) recordRead = getItem('userData');
+    } else if (!desktop) {
+      recordRead = getItem('userData');
+    }
+    await recordRead;
 
-  check_status(null, recordRead);
-  _translate_home_page(recordRead);
+    check_status(null, recordRead);
+    _translate_home_page(recordRead);
 
-  const record = await recordRead;
-  if (!record) return;
-  if (!_check_assets(record.assets_temp)) return;
-  showContacts(recordRead);
-  if (record.assets_temp) {
-    noticeSheet(record.assets_temp);
-    show_adverts(null, recordRead);
-    show_charts();
+    const record = await recordRead;
+    if (!record) return;
+    if (!_check_assets(record.assets_temp)) return;
+    showContacts(recordRead);
+    if (record.assets_temp) {
+      noticeSheet(record.assets_temp);
+      show_adverts(null, recordRead);
+      show_charts();
+    }
+    _load_user(recordRead);
+    // The layout already wrote the active entry refreshed; a held layout needs no refresh.
+    if (layout) layout.written.then((result) => contentStore.mark(result));
+    else if (!held) backup_user_data();
+    setTimeout(() => {
+      _close();
+      // Read by the program tests and the start-up benchmark: epoch milliseconds of the home page
+      // becoming usable.
+      globalThis.qetaHomeReady = performance.timeOrigin + performance.now();
+    }, 500);
+  } finally {
+    // After the overlay has gone and faded (also when the start stops early: the sign-up form
+    // offers the content's choices), the content script may take the thread.
+    setTimeout(homeShown, 900);
   }
-  _load_user(recordRead);
-  // The layout already wrote the active entry refreshed; with no layout, refresh it now.
-  if (!layout) backup_user_data();
-  else layout.written.then((result) => contentStore.mark(result));
-  setTimeout(() => {
-    _close();
-    // Read by the program tests and the start-up benchmark: epoch milliseconds of the home page
-    // becoming usable.
-    globalThis.qetaHomeReady = performance.timeOrigin + performance.now();
-  }, 500);
 }

@@ -7,7 +7,7 @@ let server;
 before(async () => { server = await startServer(); });
 after(() => server?.close());
 
-test('every library is loaded, in the start page order, and the page logic last', async () => {
+test('every library is loaded, in the start page order, then the page logic, which loads the content', async () => {
   const app = await startApp(server.url, newProfile());
   try {
     const { page } = app;
@@ -18,8 +18,8 @@ test('every library is loaded, in the start page order, and the page logic last'
     const scripts = await page.$$eval('script[src]', (els) => els.map((e) => e.getAttribute('src')));
     assert.deepEqual(scripts, [
       './assets/js/framework7.min.js', './assets/js/template7.min.js', './assets/js/jquery-3.6.3.slim.min.js',
-      './assets/js/db.js', './assets/js/Chart.min.js', './assets/js/localforage.min.js',
-      './assets/js/jquery.dataTables.min.js', './assets/js/functions.js',
+      './assets/js/Chart.min.js', './assets/js/localforage.min.js',
+      './assets/js/jquery.dataTables.min.js', './assets/js/functions.js', './assets/js/db.js',
     ]);
     const versions = await page.evaluate(() => ({
       jquery: jQuery.fn.jquery.split(' ')[0], slim: jQuery.fn.jquery.includes('-ajax'),

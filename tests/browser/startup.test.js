@@ -107,3 +107,46 @@ test('every start lays the same profiles out, whatever was stored or scored in b
   }
 });
 
+test('a later start with the same content shows the home page from the store, then loads the content', async () => {
+  const profile = newProfile();
+  const first = await startApp(server.url, profile);
+  const students = await contentProfiles(first.page);
+  await settle(first, 1000);
+  await first.close();
+
+  const second = await startApp(server.url, profile);
+  try {
+    const { page } = second;
+    // Hold the content script's request, to see what the start does without it.
+    let contentAsked;
+    const asked = new Promise((resolve) => { contentAsked = resolve; });
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    await page.route('**/assets/js/db.js', async (route) => {
+      contentAsked();
+      await released;
+      await route.fallback();
+    });
+    const home = await homeScreen(page);
+    assert.equal(home.banner, `Qeta Zudadir: ${students.f5.user.name}`);
+    assert.deepEqual(home.notices, students.f5.assets_temp.notices.map((n) => [n.text, n.link]));
+    await settle(second, 500);
+    assert.equal(typeof (await page.evaluate(() => globalThis.qetaHomeReady)), 'number', 'home ready');
+    assert.equal((await homeScreen(page)).busy, false);
+    assert.equal(await page.evaluate(() => typeof students), 'undefined', 'no content before the home page');
+
+    await settle(second, 500);
+    await asked;
+    release();
+    await page.evaluate(() => globalThis.qetaContentReady);
+    assert.deepEqual(await page.evaluate(() => students), students);
+    assert.deepEqual(await page.evaluate(() => qetaLibraryStatus().db), true);
+    // Nothing was rewritten: the stored layout and the marker stay.
+    assert.deepEqual(await storeValue(page, 'userData'), students.f5);
+    assert.deepEqual(await storeValue(page, 'users'), [students.f3, { ...students.f5, career: null, quiz: null }, students.f7]);
+    assert.ok(await storeValue(page, 'qeta_content_marker'));
+    assert.deepEqual(second.errors, []);
+  } finally {
+    await second.close();
+  }
+});

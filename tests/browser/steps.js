@@ -229,7 +229,11 @@ export async function goBack(app) {
 }
 
 /** The content database's class profiles, as the page sees them. */
-export function contentProfiles(page) {
+export async function contentProfiles(page) {
+  // A start whose store already held the content's layout loads the content script after the
+  // home page (once the clock passes it): wait until it has.
+  await page.waitForFunction(() => globalThis.qetaContentReady !== undefined);
+  await page.evaluate(() => globalThis.qetaContentReady);
   // `students` is a global constant of the content script, not a window property.
   return page.evaluate(() => students);
 }

@@ -152,14 +152,20 @@ test('the start marker vouches for the parts a start would write, until somethin
   const f3 = learner('3', { assets_temp: {} });
   const f5 = learner('5', { assets_temp: {} });
 
-  /** One start: plan, lay out, mark; yields what it had to write. */
+  /**
+   * One start as the start-up runs it: a store that holds the whole layout is left as it is
+   * (without the content); otherwise plan, lay out, mark. Yields what it had to write.
+   */
   async function start(backend, fingerprint = 'fp1') {
     const { store } = storeOver(backend);
+    if (await store.content.held(fingerprint)) {
+      return { store, parts: { users: false, record: false }, held: true };
+    }
     const parts = await store.content.plan(fingerprint, '5');
     const started = await store.content.layOut([f3, f5], f5, parts);
     await store.content.mark(started);
     await store.idle();
-    return { store, parts };
+    return { store, parts, held: false };
   }
 
   await t.test('a first start writes both parts, refreshed, and the next start neither', async () => {
@@ -168,8 +174,21 @@ test('the start marker vouches for the parts a start would write, until somethin
     assert.deepEqual((await start(backend)).parts, { users: true, record: true });
     assert.deepEqual(backend.data.get('users'), [f3, { ...f5, career: null, quiz: [{ subject: 'Biology' }] }]);
     assert.deepEqual(backend.data.get('userData'), f5);
-    assert.deepEqual((await start(backend)).parts, { users: false, record: false });
+    assert.equal((await start(backend)).held, true, 'the store holds the layout: no content needed');
+    assert.equal((await start(backend)).held, true, 'a held start keeps the marker');
     assert.deepEqual((await start(backend, 'fp2')).parts, { users: true, record: true }, 'other content');
+  });
+
+  await t.test('a write while the marker is read makes the start lay out again', async () => {
+    const backend = memoryBackend();
+    await start(backend);
+    const { store } = storeOver(backend);
+    const held = store.content.held('fp1');
+    store.setItem('userData', f3);
+    assert.equal(await held, false);
+    await store.idle();
+    // Before any start has read the marker, a write of either part drops it altogether.
+    assert.deepEqual((await start(backend)).parts, { users: true, record: true });
   });
 
   const changes = [

@@ -67,6 +67,26 @@ export function createStartMarker({ getItem, write, rawSet, rawRemove, serialise
   /** The start-up's own writes of the content, outside the start-state bookkeeping. */
   const content = {
     /**
+     * Reads the marker and says whether the store holds the whole layout of this content (the
+     * profile list and the learner record), so that a start can skip the layout without
+     * reading the content at all. When it does, the bookkeeping continues from the marker.
+     * @param {string} fingerprint content fingerprint ('' when unknown: never held)
+     * @returns {Promise<boolean>}
+     */
+    async held(fingerprint) {
+      if (!fingerprint) return false;
+      const before = { ...generations };
+      const marker = await getItem(CONTENT_MARKER_KEY);
+      // A write of either part while the marker was read makes the marker stale.
+      const unchanged = generations.users === before.users && generations.record === before.record;
+      if (!unchanged || !marker || typeof marker !== 'object' || marker.fingerprint !== fingerprint) return false;
+      if (marker.users !== true || marker.record !== true || typeof marker.key !== 'string') return false;
+      layout = { fingerprint, key: marker.key };
+      vouched = { users: true, record: true };
+      return true;
+    },
+
+    /**
      * Reads the marker and says which parts a start with this content must write.
      * @param {string} fingerprint content fingerprint ('' when unknown: write everything)
      * @param {string} key the `_key` of the profile the start makes active

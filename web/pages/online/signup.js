@@ -6,6 +6,7 @@ import { signupChoices } from '../../lib/signup-choices.js';
 import { signupRequest } from '../../lib/server-operations.js';
 import { parseReply, readSignupReply, refusalMessage } from '../../lib/server-reply.js';
 import { getItem } from '../../ui/store.js';
+import { contentProfiles, loadContentScript } from '../../ui/content-script.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { languageOf } from '../../lib/lang.js';
@@ -21,9 +22,7 @@ const POPUP = '.popup-login';
 
 /** @returns {import('../../lib/signup-choices.js').SystemChoices[]} */
 function shippedChoices() {
-  // `students` is the content script's global constant, not a window property.
-  // eslint-disable-next-line no-undef
-  return signupChoices(typeof students !== 'undefined' ? students : null);
+  return signupChoices(contentProfiles() ?? null);
 }
 
 /** @param {string} selector */
@@ -87,7 +86,9 @@ function restoreChoiceLists() {
 }
 
 /** Offers the education systems of the class profiles in an action sheet. */
-function openSystemChoice() {
+async function openSystemChoice() {
+  // The content script may still be loading after a start that did not need it.
+  await loadContentScript();
   const systems = shippedChoices();
   if (systems.length === 0) return;
   const sheet = shell.app.actions.create({
