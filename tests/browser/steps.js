@@ -232,8 +232,11 @@ export async function goBack(app) {
 export async function contentProfiles(page) {
   // A start whose store already held the content's layout loads the content script after the
   // home page (once the clock passes it): wait until it has.
-  await page.waitForFunction(() => globalThis.qetaContentReady !== undefined);
-  await page.evaluate(() => globalThis.qetaContentReady);
+  const loaded = page.evaluate(() => Promise.resolve(globalThis.qetaContentReady).then(() => true));
+  let timer;
+  const limit = new Promise((resolve) => { timer = setTimeout(resolve, 30000, false); });
+  const done = await Promise.race([loaded, limit]).finally(() => clearTimeout(timer));
+  if (!done) throw new Error('timed out waiting for the content script to load');
   // `students` is a global constant of the content script, not a window property.
   return page.evaluate(() => students);
 }
