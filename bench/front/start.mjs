@@ -58,12 +58,16 @@ execFileSync(packer, [fullStage, fullBlob]);
 const shippedDb = join(build, 'stage/assets/js/db.js');
 
 /** Polls the page until the home page reports ready; yields its epoch milliseconds. */
-async function homeReady(app, timeoutMs = 120000) {
+async function homeReady(app, timeoutMs = 300000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const ready = await app.run('return window.qetaHomeReady || null').catch(() => null);
     if (ready) return ready;
-    if (Date.now() > end) throw new Error('timed out waiting for the home page to report ready');
+    if (Date.now() > end) {
+      const seen = await app.run(`return { href: location.href, libraries: window.qetaLibrariesLoaded,
+        content: typeof qetaContentReady, startup: typeof qetaStartup }`).catch((err) => String(err));
+      throw new Error(`timed out waiting for the home page to report ready; the page: ${JSON.stringify(seen)}`);
+    }
     await sleep(20);
   }
 }
@@ -123,8 +127,8 @@ async function oneRun(dataDir, args, withMemory) {
     const origin = await app.run('return performance.timeOrigin');
     const result = { total: ready - launched, toPage: origin - launched, pageToReady: ready - origin };
     if (withMemory) {
-      // Memory once the start-up's deferred work has settled as well.
-      await app.run('return (window.qetaStartupSettled || Promise.resolve()).then(() => true)');
+      // Memory once the content script (loaded after the home page when the store held its layout) has run.
+      await app.run('return Promise.resolve(window.qetaContentReady).then(() => true)');
       await app.run('return (window.qetaStoreIdle ? window.qetaStoreIdle() : Promise.resolve()).then(() => true)');
       Object.assign(result, memory(app.pid));
       // Every page's opening reads the learner record: the floor of opening any page.
@@ -141,6 +145,9 @@ async function oneRun(dataDir, args, withMemory) {
   }
 }
 
+/** @type {Record<string, number>} runs that failed, by series */
+const failed = {};
+
 async function series(name, args) {
   const first = [];
   const later = [];
@@ -149,6 +156,10 @@ async function series(name, args) {
     try {
       first.push(await oneRun(dataDir, args, false));
       later.push(await oneRun(dataDir, args, true));
+    } catch (err) {
+      // A run that never reaches the home page is left out of the medians and counted.
+      failed[name] = (failed[name] ?? 0) + 1;
+      process.stderr.write(`${name}: run ${i + 1} failed: ${err.message}\n`);
     } finally {
       removeDataDir(dataDir);
     }
@@ -195,6 +206,7 @@ const table = [
     'Home ready is the mark the start page sets when its busy overlay goes (500 ms after the ' +
     'start-up sequence ends); the empty page sets it as it loads. Memory is read at the home page ' +
     'of a later start once the store is idle.',
+  ...(Object.keys(failed).length ? [`Runs left out (never reached the home page): ${JSON.stringify(failed)}.`] : []),
   `Full-scale over shipped: first start ${ratio('total', 'first')}x, later start ${ratio('total', 'later')}x.`,
   'Regenerate: `xvfb-run -a -s "-screen 0 1280x1024x24" node bench/front/start.mjs`.',
   '',
