@@ -7,11 +7,20 @@ import { after, before, describe, test } from 'node:test';
 
 import { App, LIBRARIES_LOADED, executable, makeDataDir, removeDataDir } from './harness.js';
 import { waitForExit, isRunning } from './process-watch.js';
+import { startDisplay } from './own-display.js';
 
 const LARGE = 20 * 1024 * 1024;
 
-async function withApp(dataDir, steps) {
-  const app = await App.launch({ dataDir });
+async function withApp(dataDir, steps, { display } = {}) {
+  // The driver starts the program with its own environment, taken when it is spawned.
+  const shared = process.env.DISPLAY;
+  if (display) process.env.DISPLAY = display;
+  let app;
+  try {
+    app = await App.launch({ dataDir });
+  } finally {
+    process.env.DISPLAY = shared;
+  }
   try {
     await app.waitFor(LIBRARIES_LOADED, { what: 'every library' });
     return await steps(app);
@@ -40,6 +49,28 @@ describe('session end', () => {
       assert.equal(length, LARGE);
     });
   }
+
+  // The host survives the display's loss and closes as above, but in this WebKitGTK build the
+  // web process holds its own display connection and ends with it, taking the write along.
+  test('losing the display during a large write closes after the write is stored', {
+    todo: 'the web process ends with its display connection',
+  }, async () => {
+    const display = await startDisplay();
+    try {
+      await withApp(dataDir, async (app) => {
+        const pid = app.pid;
+        await app.run(`setItem('qeta-test-display', 'x'.repeat(${LARGE})); return true;`);
+        await display.stop();
+        await waitForExit(pid, { timeout: 20000, what: 'the program to close after losing its display' });
+      }, { display: display.name });
+    } finally {
+      await display.stop();
+    }
+    const length = await withApp(dataDir, (app) =>
+      app.run('return localforage.getItem("qeta-test-display").then((v) => (v ? v.length : null))'),
+    );
+    assert.equal(length, LARGE);
+  });
 });
 
 describe('one copy per data folder', () => {

@@ -6,7 +6,7 @@ namespace {
 
 // A page without the store module answers at once.
 constexpr char kAwaitStoreIdle[] =
-    "return typeof qetaStoreIdle === 'function' ? await qetaStoreIdle() : null;";
+    "if (typeof qetaStoreIdle === 'function') await qetaStoreIdle(); return true;";
 
 struct CloseGuard {
   GtkWindow* window;
