@@ -8,6 +8,7 @@
 #include "core/app_settings.h"
 #include "core/bundle_table.h"
 #include "core/command_router.h"
+#include "core/data_location.h"
 #include "core/external_scope.h"
 #include "core/file_bytes.h"
 #include "core/launch_options.h"
@@ -38,7 +39,10 @@ int run(int argc, char** argv) {
   }
   auto bundle = qeta::BundleTable::parse(blob);
   if (auto* error = std::get_if<std::string>(&bundle)) return fatal("bundle: " + *error);
-  const qeta::CommandRouter router;
+  // The same folder the shell gives the web view (the shell refuses to start without one).
+  const qeta::CommandRouter router(qeta::data_folder(settings.identity.identifier,
+                                                     qeta::process_environment(),
+                                                     std::get<qeta::LaunchOptions>(options).data_dir));
 
   qeta::ShellConfig config{settings, std::get<qeta::BundleTable>(bundle), router,
                            qeta::default_external_scope(), std::get<qeta::LaunchOptions>(options)};

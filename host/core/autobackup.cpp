@@ -1,0 +1,150 @@
+// Names sort by time: "scores-" + 13-digit epoch milliseconds + "-" + 6 random hex digits, so the
+// newest is the greatest name and two writers in one millisecond never meet.
+#include "core/autobackup.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace qeta {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPrefix = "scores-";
+constexpr std::string_view kSuffix = ".json";
+
+bool is_backup_name(const std::string& name) {
+  return name.size() == kPrefix.size() + 13 + 1 + 6 + kSuffix.size() && name.starts_with(kPrefix) &&
+         name.ends_with(kSuffix);
+}
+
+std::string new_name() {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  thread_local std::mt19937 random{std::random_device{}()};
+  char name[64];
+  std::snprintf(name, sizeof name, "scores-%013lld-%06x.json", static_cast<long long>(ms),
+                static_cast<unsigned>(random() & 0xffffff));
+  return name;
+}
+
+std::string errno_text(const std::string& what, int error) {
+  return what + ": " + std::strerror(error);
+}
+
+// Writes all of text to path and syncs it; an error text on failure (the file is then removed).
+std::optional<std::string> write_synced(const fs::path& path, std::string_view text) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno_text("cannot create " + path.filename().string(), errno);
+  std::size_t done = 0;
+  int error = 0;
+  while (done < text.size()) {
+    ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    unlink(path.c_str());
+    return errno_text("cannot write " + path.filename().string(), error);
+  }
+  return std::nullopt;
+}
+
+void sync_folder(const fs::path& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+std::vector<std::string> backup_names(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (is_backup_name(name)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+std::variant<std::string, std::string> write_autobackup(const fs::path& folder,
+                                                        std::string_view text) {
+  using Result = std::variant<std::string, std::string>;
+  if (text.size() > kAutobackupMaxBytes) {
+    return Result(std::in_place_index<1>, "the backup is larger than " +
+                                              std::to_string(kAutobackupMaxBytes) + " bytes");
+  }
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return Result(std::in_place_index<1>, "cannot create the backup folder: " + ec.message());
+  const std::string name = new_name();
+  const fs::path temporary = folder / ("." + name + ".tmp");
+  if (auto error = write_synced(temporary, text)) return Result(std::in_place_index<1>, *error);
+  if (rename(temporary.c_str(), (folder / name).c_str()) != 0) {
+    int error = errno;
+    unlink(temporary.c_str());
+    return Result(std::in_place_index<1>, errno_text("cannot rename the backup", error));
+  }
+  sync_folder(folder);
+  auto names = backup_names(folder);
+  if (names.size() > kAutobackupsKept) {
+    for (std::size_t i = 0; i + kAutobackupsKept < names.size(); ++i) {
+      fs::remove(folder / names[i], ec);
+    }
+  }
+  return Result(std::in_place_index<0>, name);
+}
+
+std::variant<std::optional<AutobackupFile>, std::string> read_latest_autobackup(
+    const fs::path& folder) {
+  auto names = backup_names(folder);
+  if (names.empty()) return std::optional<AutobackupFile>{};
+  std::ifstream in(folder / names.back(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) return "cannot read " + names.back();
+  return std::optional<AutobackupFile>{AutobackupFile{names.back(), text.str()}};
+}
+
+std::variant<std::string, std::string> set_store_aside(const fs::path& store_dir) {
+  using Result = std::variant<std::string, std::string>;
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  fs::path target = store_dir.parent_path() / (store_dir.filename().string() + "-damaged-" + stamp);
+  // A second setting-aside within the same second gets its own name.
+  for (int n = 2; fs::exists(target); ++n) {
+    target = store_dir.parent_path() /
+             (store_dir.filename().string() + "-damaged-" + stamp + "-" + std::to_string(n));
+  }
+  if (rename(store_dir.c_str(), target.c_str()) != 0) {
+    return Result(std::in_place_index<1>,
+                  errno_text("cannot move " + store_dir.filename().string() + " aside", errno));
+  }
+  sync_folder(store_dir.parent_path());
+  return Result(std::in_place_index<0>, target.filename().string());
+}
+
+}  // namespace qeta
