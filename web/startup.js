@@ -2,6 +2,7 @@
 import { qeta, CONTENT_FINGERPRINT } from './lib/config.js';
 import { getItem, backup_user_data, contentStore } from './ui/store.js';
 import { contentProfiles, loadContentScript } from './ui/content-script.js';
+import { openStore, restoreFromBackup } from './ui/score-keeping.js';
 import { _close, _check_assets } from './ui/dialogs.js';
 import { _translate_home_page, noticeSheet, show_adverts } from './ui/home.js';
 import { intro_stats, show_charts } from './ui/intro.js';
@@ -38,6 +39,10 @@ function playStartSound() {
  * @returns {Promise<void>}
  */
 export async function init() {
+  // A store that cannot be opened is moved aside and the page loaded again on a new one.
+  if ((await openStore()) === 'reloading') return;
+  // Scores only the automatic backup still holds come back (a few small keys, not waited for).
+  restoreFromBackup();
   /** @type {() => void} */
   let homeShown = () => {};
   const afterHome = new Promise((resolve) => { homeShown = resolve; });

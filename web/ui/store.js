@@ -3,7 +3,7 @@
 // write is told to the start marker (start-marker.js), which lets a start skip rewriting content
 // the store already holds.
 import { appendToProfileList, refreshProfileList } from '../lib/profiles.js';
-import { createStartMarker } from './start-marker.js';
+import { createStartMarker, CONTENT_MARKER_KEY } from './start-marker.js';
 
 export { CONTENT_MARKER_KEY } from './start-marker.js';
 
@@ -163,10 +163,24 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
     return pending === 0 ? Promise.resolve() : new Promise((resolve) => idleWaiters.push(resolve));
   }
 
-  return { getItem, setItem, load_param, backup_user_data, idle, serialise, content: marker.content };
+  return { getItem, setItem, load_param, backup_user_data, idle, serialise, track, content: marker.content };
 }
 
-const store = createStore(() => globalThis.localforage);
+/**
+ * localForage on the indexed database alone: its fall-back to local storage would keep writes
+ * where the indexed database never sees them, to vanish once it works again.
+ */
+let configured = false;
+function indexedDbOnly() {
+  const forage = globalThis.localforage;
+  if (forage && !configured) {
+    configured = true;
+    forage.config({ driver: [forage.INDEXEDDB] });
+  }
+  return forage;
+}
+
+const store = createStore(indexedDbOnly);
 
 export const { getItem, setItem, load_param, backup_user_data } = store;
 
@@ -185,7 +199,36 @@ export const contentStore = store.content;
 /** Serialises read-modify-write steps of one key with the store's own (see createStore). */
 export const serialiseKey = store.serialise;
 
+/** Counts a write that is not a store call (e.g. the host's backup) as in flight until it settles. */
+export const trackWrite = store.track;
+
+/** @type {Array<() => Promise<unknown>>} run when the host asks for idle, before waiting */
+const idleHooks = [];
+
+/** @param {() => Promise<unknown>} hook e.g. one last try of writes that failed */
+export function addIdleHook(hook) {
+  idleHooks.push(hook);
+}
+
+/**
+ * The indexed database opened and read once; false when it cannot be (damaged, or a folder that
+ * cannot be written), which is said at start-up instead of silently losing every write.
+ * @returns {Promise<boolean>}
+ */
+export async function storeOpens() {
+  try {
+    const forage = indexedDbOnly();
+    await forage.ready();
+    await forage.getItem(CONTENT_MARKER_KEY);
+    return true;
+  } catch (err) {
+    console.log('the store cannot be opened', err);
+    return false;
+  }
+}
+
 /** @returns {Promise<void>} resolved when no store write is in flight (the host waits on it) */
-export function qetaStoreIdle() {
+export async function qetaStoreIdle() {
+  await Promise.all(idleHooks.map((hook) => Promise.resolve().then(hook).catch(() => {})));
   return store.idle();
 }

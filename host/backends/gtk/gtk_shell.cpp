@@ -31,8 +31,14 @@ class GtkShell final : public Shell {
   std::optional<ShellError> run(const ShellConfig& config) override;
 
  private:
+  static constexpr int kRestartsAllowed = 3;
+  static constexpr gint64 kRestartWindow = 60 * G_USEC_PER_SEC;
+
   // Set from a signal callback: a constant text, so setting it cannot throw there.
   const char* failure_ = nullptr;
+  std::string start_uri_;
+  int restarts_ = 0;
+  gint64 restarts_since_ = 0;
 };
 
 std::optional<ShellError> GtkShell::run(const ShellConfig& config) {
@@ -92,13 +98,38 @@ std::optional<ShellError> GtkShell::run(const ShellConfig& config) {
   }
   gtk::attach_navigation_policy(view, config.external_scope);
 
+  // The page's process ending (a crash, or its memory limit) is survived by loading the page
+  // again: what the page had stored is in the store, and the start-up restores what only the
+  // automatic backup holds. A page that keeps ending is given up on, saying so.
   g_signal_connect(
       view, "web-process-terminated",
-      G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+      G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) {
         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;  // asked for, not a failure
-        static_cast<GtkShell*>(self)->failure_ = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                                                     ? "the web view's process ran out of memory"
-                                                     : "the web view's process ended unexpectedly";
+        auto* shell = static_cast<GtkShell*>(self);
+        const gint64 now = g_get_monotonic_time();
+        if (now - shell->restarts_since_ > kRestartWindow) {
+          shell->restarts_since_ = now;
+          shell->restarts_ = 0;
+        }
+        const char* what = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                               ? "the web view's process ran out of memory"
+                               : "the web view's process ended unexpectedly";
+        if (++shell->restarts_ <= kRestartsAllowed) {
+          g_printerr("qeta: %s; loading the page again\n", what);
+          webkit_web_view_load_uri(view, shell->start_uri_.c_str());
+          return;
+        }
+        shell->failure_ = "the web view's process kept ending; it was loaded again 3 times";
+        GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+        GtkWidget* dialog = gtk_message_dialog_new(
+            GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+            GTK_BUTTONS_CLOSE,
+            "The program stopped working and could not be restarted.\n\n"
+            "Scores already shown as saved are kept. Please start the program again.\n\n"
+            "Le programme a cessé de fonctionner et n'a pas pu redémarrer. Les scores déjà "
+            "enregistrés sont conservés. Veuillez relancer le programme.");
+        gtk_dialog_run(GTK_DIALOG(dialog));
+        gtk_widget_destroy(dialog);
         gtk_main_quit();
       }),
       this);
@@ -126,7 +157,8 @@ std::optional<ShellError> GtkShell::run(const ShellConfig& config) {
   }
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
-  webkit_web_view_load_uri(view, app_url(window_settings.start_path).c_str());
+  start_uri_ = app_url(window_settings.start_path);
+  webkit_web_view_load_uri(view, start_uri_.c_str());
   if (window_settings.visible) gtk_widget_show_all(GTK_WIDGET(window));
   gtk_main();
   if (show_watch != 0) g_source_remove(show_watch);

@@ -1,5 +1,6 @@
-// Marking a quiz: paints each question right or wrong, shows the grade with its sound in the
-// results popup, and records the attempt in the score list (and a dated mock's list).
+// Marking a quiz: paints each question right or wrong, records the attempt in the score list (and
+// a dated mock's list), and shows the grade with its sound in the results popup, which says
+// whether the attempt is stored yet and what to do when it cannot be.
 import { qeta } from '../../lib/config.js';
 import { gradeFor } from '../../lib/grading.js';
 import { attemptTimeText } from '../../lib/quiz-clock.js';
@@ -7,7 +8,8 @@ import {
   scoreListKey, quizCountKey, mockListKey, markAnswers, nextNumericalOrder, buildAttempt,
   appendAttempt, mockListAfter, nextQuizCount,
 } from '../../lib/attempt-record.js';
-import { getItem, setItem, serialiseKey } from '../../ui/store.js';
+import { getItem } from '../../ui/store.js';
+import { keepChange } from '../../ui/score-keeping.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { backToFirstPage } from '../../ui/dialogs.js';
@@ -27,18 +29,18 @@ function startBackup(run) {
 }
 
 /**
- * Appends the attempt to the learner's score list, then starts the general score backup.
+ * Appends the attempt to the learner's score list, then starts the general score backup. A
+ * write that fails is kept and made again when the store works (see score-keeping.js).
  * @param {string} _key learner key
  * @param {any} user learner profile (unused; kept for the published signature)
  * @param {any} score the attempt record
+ * @returns {Promise<boolean>} whether the attempt is stored
  */
 export function _uscore_status(_key, user, score) {
-  const key = scoreListKey(_key);
-  // Read-modify-write of one key runs in call order, so two quick markings keep both attempts.
-  return serialiseKey(key, async () => {
-    const list = await getItem(key);
-    await setItem(key, appendAttempt(list, score));
-  }).then(() => startBackup(sync_scores));
+  return keepChange(scoreListKey(_key), (list) => appendAttempt(list, score)).then((saved) => {
+    if (saved) startBackup(sync_scores);
+    return saved;
+  });
 }
 
 /**
@@ -48,29 +50,29 @@ export function _uscore_status(_key, user, score) {
  * @param {any} user
  * @param {any} score
  * @param {string | null} [category] the quiz mode
+ * @returns {Promise<boolean>} whether the list is as it should be in the store
  */
 export function _u_mock_status(_key, user, score, category = null) {
   const key = mockListKey(category, _key);
-  if (!key) return Promise.resolve();
-  return serialiseKey(key, async () => {
-    const next = mockListAfter(await getItem(key), score);
-    if (!next) return false;
-    await setItem(key, next);
-    return true;
-  }).then((stored) => {
-    if (stored) startBackup(() => sync_mock_scores(category));
+  if (!key) return Promise.resolve(true);
+  let added = false;
+  return keepChange(key, (list) => {
+    const next = mockListAfter(list, score);
+    added = next !== null;
+    return next === null ? list : next;
+  }).then((saved) => {
+    if (saved && added) startBackup(() => sync_mock_scores(category));
+    return saved;
   });
 }
 
 /**
  * Counts one more marked quiz.
  * @param {string} _key
+ * @returns {Promise<boolean>} whether the count is stored
  */
 export function _quiz_count(_key) {
-  const key = quizCountKey(_key);
-  return serialiseKey(key, async () => {
-    await setItem(key, nextQuizCount(await getItem(key)));
-  });
+  return keepChange(quizCountKey(_key), nextQuizCount);
 }
 
 /** The evaluation page's element holding the results popup, wherever the popup now is. */
@@ -147,8 +149,6 @@ export async function showResults(questions, quizContainer, resultsContainer, _k
     row.style.display = 'flex';
     row.style.justifyContent = 'space-around';
   }
-  percentage_display(marks.correct.length, questions.length);
-
   const list = await getItem(scoreListKey(_key));
   const attempt = buildAttempt({
     subject: quiz.subject,
@@ -161,11 +161,35 @@ export async function showResults(questions, quizContainer, resultsContainer, _k
     category,
     tutorId: tutor_id,
   });
+  // The writes start before the grade shows; the popup says when they are done.
+  const saves = [_uscore_status(_key, user, attempt)];
+  if (DATED_MOCKS.has(category)) saves.push(_u_mock_status(_key, user, attempt, category));
   add_psuedo_score(attempt);
-  if (DATED_MOCKS.has(category)) _u_mock_status(_key, user, attempt, category);
-  _uscore_status(_key, user, attempt);
+  percentage_display(marks.correct.length, questions.length);
+  const status = showSaveStatus('score_saving');
+  Promise.all(saves).then((stored) => {
+    showSaveStatus(stored.every(Boolean) ? 'score_saved' : 'score_not_saved', status);
+  });
   bindSeeResults(category);
   return attempt;
+}
+
+/**
+ * Shows the saving state of the attempt under the verdict of the results popup.
+ * @param {string} stringKey
+ * @param {HTMLElement | null} [element] the line shown before (updated in place)
+ * @returns {HTMLElement | null}
+ */
+function showSaveStatus(stringKey, element = null) {
+  const popup = resultsPopup();
+  const verdict = popup && popup.querySelector('.result-verdict');
+  if (!verdict) return null;
+  const line = element || document.createElement('p');
+  line.className = `save-status text-align-center${stringKey === 'score_not_saved' ? ' text-color-red' : ''}`;
+  line.dataset.state = stringKey;
+  line.innerHTML = _lang_switcher(stringKey);
+  if (!line.isConnected) verdict.append(line);
+  return line;
 }
 
 /** "SEE YOUR RESULTS" closes the popup; after a dated mock it also goes back home. */

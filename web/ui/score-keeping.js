@@ -1,0 +1,172 @@
+// The learner's scores, kept until stored and backed up by the host: score writes go through kept
+// writes (a failed one is kept, said, and written when the store works again), every stored or
+// kept change is followed by an automatic backup in the data folder, a start merges the newest
+// backup back into the store, and a store that cannot be opened is moved aside and made anew.
+import { createKeptWrites } from './kept-writes.js';
+import { getItem, setItem, serialiseKey, trackWrite, addIdleHook, storeOpens } from './store.js';
+import { isBackedUp, backupText, readBackup, mergeBackedUp } from '../lib/score-autobackup.js';
+import { _lang_switcher } from './lang.js';
+import { shell } from './shell.js';
+
+/** sessionStorage key: the store was moved aside before this load (survives the reload). */
+const SET_ASIDE_KEY = 'qeta-store-set-aside';
+
+/** @returns {{ invoke: (name: string, args?: object) => Promise<any> } | null} */
+function host() {
+  const bridge = /** @type {any} */ (globalThis).qetaHost;
+  return bridge && typeof bridge.invoke === 'function' ? bridge : null;
+}
+
+/** Last value known to be stored for each backed-up key (what the backup is made from). */
+const known = new Map();
+
+export const keptWrites = createKeptWrites(
+  { getItem, setItem, serialise: serialiseKey },
+  { stored: (key, value) => known.set(key, value) },
+);
+addIdleHook(() => keptWrites.flushAll());
+
+let backupRunning = false;
+let backupAgain = false;
+
+/** The backup text: every backed-up key as stored, with its kept changes applied. */
+function currentBackup() {
+  const items = {};
+  for (const key of new Set([...known.keys(), ...keptWrites.keys()])) {
+    items[key] = keptWrites.applyKept(key, known.has(key) ? known.get(key) : null);
+  }
+  return backupText(items, Date.now());
+}
+
+/** Writes the automatic backup through the host; one at a time, the newest state last. */
+export function scheduleBackup() {
+  const bridge = host();
+  if (!bridge) return;
+  if (backupRunning) {
+    backupAgain = true;
+    return;
+  }
+  backupRunning = true;
+  backupAgain = false;
+  trackWrite(bridge.invoke('autobackup_write', { text: currentBackup() }))
+    .catch((err) => console.log('automatic backup', err))
+    .finally(() => {
+      backupRunning = false;
+      if (backupAgain) scheduleBackup();
+    });
+}
+
+/**
+ * Applies change to a backed-up key's stored value, keeping it until stored; the automatic backup
+ * follows, with the change in it even when the store failed.
+ * @param {string} key
+ * @param {(stored: any) => any} change
+ * @returns {Promise<boolean>} whether the change is stored
+ */
+export function keepChange(key, change) {
+  return keptWrites.change(key, change).finally(() => {
+    if (isBackedUp(key)) scheduleBackup();
+  });
+}
+
+let lastKept = 0;
+keptWrites.listen((count) => {
+  // Said once, when the last kept score is finally stored.
+  if (lastKept > 0 && count === 0) toast(_lang_switcher('scores_saved_later'));
+  lastKept = count;
+});
+
+function toast(text) {
+  try {
+    shell.app.toast.create({ text, closeTimeout: 6000, closeButton: true }).open();
+  } catch (err) {
+    console.log(text, err);
+  }
+}
+
+function tell(text) {
+  try {
+    shell.app.dialog.alert(text, 'Qeta Zudadir');
+  } catch (err) {
+    console.log(text, err);
+  }
+}
+
+/**
+ * Opens the store at start-up. A store that cannot be opened is moved aside by the host (kept,
+ * dated) and the page loaded again on a new one; if that is not possible, or the new one cannot be
+ * opened either, the learner is told that scores cannot be saved.
+ * @returns {Promise<'ok' | 'reloading' | 'unavailable'>}
+ */
+export async function openStore() {
+  if (await storeOpens()) return 'ok';
+  const bridge = host();
+  let alreadyTried = false;
+  try {
+    alreadyTried = sessionStorage.getItem(SET_ASIDE_KEY) !== null;
+  } catch {
+    alreadyTried = true;
+  }
+  if (bridge && !alreadyTried) {
+    try {
+      const { kept } = await bridge.invoke('store_set_aside');
+      sessionStorage.setItem(SET_ASIDE_KEY, String(kept));
+      location.reload();
+      return 'reloading';
+    } catch (err) {
+      console.log('the store could not be moved aside', err);
+    }
+  }
+  tell(_lang_switcher('store_unavailable'));
+  return 'unavailable';
+}
+
+/**
+ * Brings the store up to date with the newest automatic backup (every stored attempt kept, the
+ * missing ones added) and remembers what is stored for the next backups. After a store was
+ * moved aside the learner is told what happened.
+ * @returns {Promise<number>} keys the backup added to
+ */
+export async function restoreFromBackup() {
+  let setAside = null;
+  try {
+    setAside = sessionStorage.getItem(SET_ASIDE_KEY);
+    sessionStorage.removeItem(SET_ASIDE_KEY);
+  } catch {
+    setAside = null;
+  }
+  const forage = /** @type {any} */ (globalThis).localforage;
+  try {
+    const keys = forage ? await forage.keys() : [];
+    for (const key of keys.filter(isBackedUp)) {
+      const value = await getItem(key);
+      if (value !== undefined && !known.has(key)) known.set(key, value);
+    }
+  } catch (err) {
+    console.log('reading the stored scores', err);
+  }
+  const bridge = host();
+  let restored = 0;
+  if (bridge) {
+    try {
+      const latest = await bridge.invoke('autobackup_read');
+      const backup = latest ? readBackup(latest.text) : null;
+      const merges = Object.entries(backup ? backup.items : {}).map(([key, value]) => {
+        let added = false;
+        return keepChange(key, (stored) => {
+          const next = mergeBackedUp(key, stored, value);
+          added = next !== stored;
+          return next;
+        }).then(() => {
+          if (added) restored += 1;
+        });
+      });
+      await Promise.all(merges);
+    } catch (err) {
+      console.log('reading the automatic backup', err);
+    }
+  }
+  if (setAside !== null) tell(_lang_switcher('store_set_aside', setAside));
+  scheduleBackup();
+  return restored;
+}
