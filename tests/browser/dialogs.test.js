@@ -78,6 +78,41 @@ test('wait dialogs close on their timers', async (t) => {
   });
 });
 
+test('a wait dialog\'s timer closes only its own dialog', async (t) => {
+  // Each wait dialog is closed early by someone else; a dialog opened after that outlives the
+  // wait dialog's timer.
+  const cases = [
+    ['show_dialog', () => show_dialog('Wait'), 4000],
+    ['_preloader', () => _preloader('Wait', 2000), 2000],
+    ['_show_loading_text', () => _show_loading_text('Wait', 2000), 3000],
+    ['alertInfo', () => alertInfo('Wait'), 4000],
+  ];
+  for (const [name, act, timerEnds] of cases) {
+    await t.test(name, async () => {
+      await app.page.evaluate(act);
+      await settle(app, 500);
+      await app.page.evaluate(() => app.dialog.close());
+      await settle(app, 500);
+      await app.page.evaluate(() => _alert('Later', 'Note'));
+      await settle(app, timerEnds);
+      assert.deepEqual(await openDialogs(app.page), [['Note', 'Later']]);
+      await app.page.click('.dialog.modal-in .dialog-button');
+      await settle(app, 1000);
+      assert.deepEqual(await openDialogs(app.page), []);
+    });
+  }
+  await t.test('a wait dialog whose time runs out while it waits behind another closes as it shows', async () => {
+    await app.page.evaluate(() => _alert('First', 'Note'));
+    await settle(app, 400);
+    await app.page.evaluate(() => _preloader('Wait', 1000));
+    await settle(app, 1500);
+    assert.deepEqual(await openDialogs(app.page), [['Note', 'First']]);
+    await app.page.click('.dialog.modal-in .dialog-button');
+    await settle(app, 1000);
+    assert.deepEqual(await openDialogs(app.page), []);
+  });
+});
+
 test('an alert raised during a wait dialog waits for it, then stays until OK', async () => {
   await app.page.evaluate(() => show_dialog('Wait'));
   await settle(app, 2000);

@@ -66,6 +66,32 @@ test('a run of two right answers and a wrong one, then a cancelled run', async (
   }
 });
 
+test('Start pressed again within 4 s of a Cancel keeps the new question and its run', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    await tapAway(app, '.page[data-name="index-page"] .home-games');
+    await settle(app, 1200);
+    await tap(app, '.page-current #start-maths', 600);
+    await page.click('.dialog.modal-in .dialog-button:first-child');
+    await settle(app, 1500);
+    assert.deepEqual(await openDialogs(page), [], 'the cancel\'s message goes after a second');
+    await tap(app, '.page-current #start-maths', 600);
+    // Past the moment the cancel's message would have been closed by its own later timer.
+    await settle(app, 3000);
+    const [[title]] = await openDialogs(page);
+    assert.equal(title, 'Qeta Brain Teaser');
+    await answer(app, String((await currentSum(page)).answer));
+    assert.deepEqual((await openDialogs(page))[0], ['Nice one! You scored 1', '']);
+    await settle(app, 2300);
+    await page.click('.dialog.modal-in .dialog-button:first-child');
+    await settle(app, 3000);
+    assert.deepEqual((await storeValue(page, 'games_math_1_5')).map((r) => r.score), [0, 1]);
+  } finally {
+    await app.close();
+  }
+});
+
 test('from ten points on, the question carries the level and at fifty the rounding hint', async () => {
   const app = await startLearner(server);
   const { page } = app;

@@ -2,7 +2,7 @@
 // its countdown, and a school mock exam taken twice.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openDialogs } from './steps.js';
+import { openDialogs, busy } from './steps.js';
 import {
   startEvaluationServer, startLearner, openChooser, chooseEntry, quizScreen, pick, tap, clearShuffle,
   listenForSounds, resultsPopup, storeValue, settle,
@@ -348,6 +348,25 @@ test('placeholders: one pick per question for stem, choices and revealed answer;
       assert.match(block.revealed, new RegExp(`^\\s*${name} gets 200 Valdorian francs back$`));
       assert.match(block.explanation, new RegExp(`^\\s*${name} paid with 500 Valdorian francs\\.$`));
     }
+    assert.deepEqual(app.errors, []);
+  } finally {
+    await app.close();
+  }
+});
+
+test('a personalised mock: the overlay goes once the quiz is handed over', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    await openChooser(app, 'Biology');
+    await page.click('#popup-qeta .mock-category-topics');
+    await settle(app, 1500);
+    assert.equal((await quizScreen(page)).title, 'M-5-Genes');
+    assert.equal(await busy(page), false, 'the overlay covers the hand-over, not its 20 s limit');
+    await tap(app, '#submit', 1000);
+    assert.equal((await resultsPopup(page)).open, true);
+    await tap(app, '#popup-qeta-results .see-results', 800);
+    assert.equal((await resultsPopup(page)).open, false);
     assert.deepEqual(app.errors, []);
   } finally {
     await app.close();

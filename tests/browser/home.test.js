@@ -64,16 +64,21 @@ test('offline, every alerting form of the connectivity gate alerts; the silent o
   }
 });
 
-test('pulling to refresh online greets with a toast; without a learner it opens the sign-up', async () => {
+test('pulling to refresh online greets with a toast and frees the screen at once; without a learner it opens the sign-up', async () => {
   const app = await startApp(server.url, newProfile());
   try {
     await dismissNotices(app);
     await pullToRefresh(app);
     assert.equal(await app.page.textContent('.toast.modal-in .toast-text'), 'You are online!');
-    assert.equal(await busy(app.page), true);
-    await settle(app, 3000);
-    assert.equal(await busy(app.page), false);
+    // The status check's overlay goes as soon as the check has found the learner, while the
+    // toast is still on screen.
+    for (let waited = 200; await busy(app.page); waited += 100) {
+      assert.ok(waited < 1500, 'the status check\'s overlay outlived its check');
+      await settle(app, 100);
+    }
+    assert.equal(await app.page.locator('.toast.modal-in').count(), 1);
     assert.equal((await homeScreen(app.page)).signUpOpen, false);
+    await settle(app, 3000); // the refresh indicator ends; a pull before that is not a new refresh
 
     await app.page.evaluate(() => localforage.removeItem('userData'));
     await pullToRefresh(app);

@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { storeValue, pageIdle } from './harness.js';
-import { settle, openDialogs } from './steps.js';
+import { settle, openDialogs, busy } from './steps.js';
 import {
   useOnlineSite, startOnlineSite, requestsFor, openSignUpFromSettings, fillSignUp, pressSignUp, switcherNames,
   confirmDialog, signUpOnServer, GOOD_SIGNUP,
@@ -127,6 +127,56 @@ test('one request at a time: a second press while the first is unanswered sends 
   await site.server.waitForRequests('add_user');
   assert.equal(await pageIdle(app, { requests: 1 }), sent + 1);
   assert.equal(requestsFor(site.server, 'add_user').length, 1);
+});
+
+test('a server that never answers fails as a network error after 30 s, and Sign Up answers again', async () => {
+  const site = await online.mockSite();
+  site.server.setMode('add_user', 'hang');
+  const app = await online.open({ site });
+  await openSignUp(app);
+  await fillSignUp(app, GOOD_SIGNUP);
+  await pressSignUp(app);
+  await site.server.waitForRequests('add_user');
+  await settle(app, 29000);
+  assert.deepEqual(await openDialogs(app.page), [], 'still waiting within the bound');
+  await settle(app, 1500);
+  assert.deepEqual(await openDialogs(app.page), [
+    ['Internet connection error!', 'Please check your internet connection then retry or contact admin'],
+  ]);
+  await confirmDialog(app);
+
+  site.server.setMode('add_user', 'success');
+  await pressSignUp(app);
+  await site.server.waitForRequests('add_user', { count: 2 });
+  await settle(app, 1500);
+  const record = await storeValue(app.page, 'userData');
+  assert.deepEqual([record.user.name, record._key === '5'], ['Ama Mensah', false], 'the new learner is active');
+  assert.equal(await app.page.locator('.popup-login.modal-in').count(), 0, 'the popup closes');
+});
+
+test('after a sign-up nothing blocks the screen once the welcome has gone, with or without a profile list', async (t) => {
+  const cases = [
+    ['a profile list is stored', async () => {}],
+    ['no profile list is stored', (page) => page.evaluate(() => localforage.removeItem('users'))],
+  ];
+  for (const [name, prepare] of cases) {
+    await t.test(name, async () => {
+      const app = await online.open();
+      await prepare(app.page);
+      await openSignUp(app);
+      await fillSignUp(app, GOOD_SIGNUP);
+      await pressSignUp(app);
+      await online.server.waitForRequests('add_user');
+      // The welcome closes about 4 s after the reply; the reset and its status check are done by then.
+      await settle(app, 5000);
+      assert.equal((await storeValue(app.page, 'userData')).user.class_memo, '1', 'the learner reset ran');
+      assert.deepEqual(await openDialogs(app.page), []);
+      assert.equal(await busy(app.page), false);
+      await online.app.close();
+      online.app = undefined;
+      await online.server.reset();
+    });
+  }
 });
 
 test('a reply that is not JSON changes nothing and shows nothing', async () => {

@@ -2,7 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { storeValue, pageIdle } from './harness.js';
-import { settle, openDialogs, openTile, waitUntilReady } from './steps.js';
+import { settle, openDialogs, openTile, waitUntilReady, busy } from './steps.js';
 import { useOnlineSite, requestsFor, confirmDialog, signUpOnServer, becomeLearner } from './online-harness.js';
 
 // Biology (11): Ngozi free, Kofi already teaching learner 5. Physics (13): the learner is
@@ -90,6 +90,10 @@ test('subscribing to a tutor: confirmation, the request, then the learner reset'
   assert.equal(record.user.class_memo, '1', 'the learner reset ran');
   assert.deepEqual(online.server.query(`SELECT subject_id, tutor_id FROM subscriptions WHERE learner_key = '${key}'`),
     [{ subject_id: '11', tutor_id: '31' }]);
+  // The progress dialog closes 3 s after the reply; the reset's dialog and overlay with its work.
+  await settle(app, 2500);
+  assert.deepEqual(await openDialogs(app.page), []);
+  assert.equal(await busy(app.page), false);
 });
 
 test('already subscribed: a tutor who teaches the learner, or any tutor of a subscribed subject', async () => {

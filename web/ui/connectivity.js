@@ -2,7 +2,7 @@
 import { getItem, setItem, readRecord } from './store.js';
 import { shell } from './shell.js';
 import { _lang_switcher } from './lang.js';
-import { _show_loader, _close, _toast, _alert, _alert_quit, _show_loading_text, hooks } from './dialogs.js';
+import { _show_loader, _close, _toast, _alert, _alert_quit, _show_loading_text, close_opened_dialog, hooks } from './dialogs.js';
 import { signup_user } from './popups.js';
 
 /** @returns {'online' | 'offline'} the web view's connection flag */
@@ -34,28 +34,34 @@ export function _offline() {
 }
 
 /**
- * The status check: overlay (100 s); with `load` the learner reset; otherwise the sign-up popup
- * when no learner record is stored.
+ * The status check: overlay; with `load` the learner reset; otherwise the sign-up popup when no
+ * learner record is stored. The overlay covers the check and goes when it ends (after a reset,
+ * when the reset's own check ends); its 100 s limit stays as the bound.
  * @param {unknown} [load]
  * @param {Promise<any>} [recordPromise] the learner record when the caller already reads it
+ * @returns {Promise<void>} settles when the check has ended (with `load`, once the reset is started)
  */
 export async function check_status(load = null, recordPromise = undefined) {
   _show_loader(100000);
   if (load) {
+    // The reset's own status check, once it has ended, takes this overlay down.
     _show_loader(10000);
     _reset();
     return;
   }
   const record = await readRecord(recordPromise);
-  if (record === null || record === undefined) signup_user();
+  if (record === null || record === undefined) await signup_user();
+  _close();
 }
 
 /**
- * The learner reset: a wait dialog (30 s), the profile's three memo stamps set to "1" and
- * stored, and the status check 500 ms after the save.
+ * The learner reset: a wait dialog, the profile's three memo stamps set to "1" and stored, and
+ * the status check 500 ms after the save. The dialog goes when that check has ended (30 s at
+ * most, and close_dialog's further second).
+ * @returns {Promise<void>} settles when the record is saved
  */
 export async function _reset() {
-  _show_loading_text(_lang_switcher('reset_processing_text'), 30000);
+  const dialog = _show_loading_text(_lang_switcher('reset_processing_text'), 30000);
   const record = await getItem('userData');
   if (record && record.user && typeof record.user === 'object') {
     record.user.class_memo = '1';
@@ -63,7 +69,8 @@ export async function _reset() {
     record.user.student_memo = '1';
     await setItem('userData', record);
   }
-  setTimeout(() => check_status(), 500);
+  const done = () => close_opened_dialog(dialog);
+  setTimeout(() => check_status().then(done, done), 500);
 }
 
 /** Runs the status check; after a sign-up and on pull-to-refresh. */

@@ -1,5 +1,6 @@
 // Busy overlay, toasts, wait dialogs and alerts. Every limit is a plain timer that runs to its
-// end: whoever finishes first, or the limit, hides the overlay or closes the open dialog.
+// end: whoever finishes first, or the limit, hides the overlay. A dialog's timer closes only the
+// dialog it opened, never one opened after it.
 import { limitMs } from '../lib/limits.js';
 import { shell } from './shell.js';
 import { _lang_switcher } from './lang.js';
@@ -32,18 +33,37 @@ export function _toast(text, time = 3000) {
   return toast;
 }
 
-/** After 1 s closes whichever dialog is open then. */
-export function close_dialog() {
-  setTimeout(() => shell.app.dialog.close(), 1000);
+/**
+ * Closes a dialog the caller opened, now: nothing when it has closed already; a dialog still
+ * waiting behind another (the framework shows one dialog at a time) closes the moment it shows.
+ * @param {any} dialog
+ */
+export function close_opened_dialog(dialog) {
+  if (!dialog || dialog.destroyed || !dialog.$el) return;
+  if (dialog.opened) {
+    dialog.close();
+    return;
+  }
+  if (dialog.qetaCloseOnOpen) return;
+  dialog.qetaCloseOnOpen = true;
+  dialog.once('open', () => dialog.close(false));
 }
 
 /**
- * Opens a wait dialog titled `text`; the dialog open about 4 s later is closed.
+ * After 1 s closes the given dialog; without one, whichever dialog is open then.
+ * @param {any} [dialog]
+ */
+export function close_dialog(dialog = null) {
+  setTimeout(() => (dialog ? close_opened_dialog(dialog) : shell.app.dialog.close()), 1000);
+}
+
+/**
+ * Opens a wait dialog titled `text`, closed about 4 s later (3 s, then close_dialog's 1 s).
  * @param {string} text
  */
 export function show_dialog(text) {
   const dialog = shell.app.dialog.preloader(text);
-  setTimeout(close_dialog, 3000);
+  setTimeout(() => close_dialog(dialog), 3000);
   return dialog;
 }
 
@@ -55,32 +75,32 @@ export function show_dialog(text) {
 export function _show_loading_text(text, time = 100000) {
   const dialog = shell.app.dialog.preloader(text);
   const limit = limitMs(time);
-  if (limit !== null) setTimeout(close_dialog, limit);
+  if (limit !== null) setTimeout(() => close_dialog(dialog), limit);
   return dialog;
 }
 
 /**
- * Opens a wait dialog titled `text` and closes the open dialog after `time` ms.
+ * Opens a wait dialog titled `text` and closes it after `time` ms.
  * @param {string} text
  * @param {number} [time]
  */
 export function _preloader(text, time = 3000) {
   const dialog = shell.app.dialog.preloader(text);
-  setTimeout(() => shell.app.dialog.close(), time);
+  setTimeout(() => close_opened_dialog(dialog), time);
   return dialog;
 }
 
 /**
- * show_dialog, and after 1 s hide the overlay and close the open dialog (show_dialog's own
- * timers still run).
+ * show_dialog, and after 1 s hide the overlay and close that dialog.
  * @param {string} text
  */
 export function alertInfo(text) {
-  show_dialog(text);
+  const dialog = show_dialog(text);
   setTimeout(() => {
     _close();
-    shell.app.dialog.close();
+    close_opened_dialog(dialog);
   }, 1000);
+  return dialog;
 }
 
 /**

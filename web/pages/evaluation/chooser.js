@@ -146,12 +146,15 @@ function buildQuestionSections(chooser, ctx) {
     .replaceChildren(...mockCategoryNames(questions).map((name) => entry('mock-category-topics', name)));
 }
 
-/** Hands the chosen questions to the runner; closes the chooser first. */
+/**
+ * Hands the chosen questions to the runner; closes the chooser first.
+ * @returns {Promise<void>} settles when the runner has started the quiz
+ */
 function startQuiz(ctx, questions, topic, category, tutorId = null, record = ctx.record) {
   const { root } = ctx;
   shell.app.popup.close(ctx.chooser);
   for (const el of root.querySelectorAll('.subject-title')) el.textContent = topic;
-  generateQuiz(
+  return generateQuiz(
     questions,
     root.querySelector('#qeta-quiz'),
     root.querySelector('#results'),
@@ -205,8 +208,9 @@ function onChooserClick(ctx, event) {
       startQuiz(ctx, questionsForWholeMock(ctx.questions, ctx.user.max), text, 'category');
     },
     'mock-category-topics': () => {
+      // The overlay covers the hand-over only (its 20 s limit stays as the bound).
       _show_loader();
-      startQuiz(ctx, questionsForMockCategory(ctx.questions, text), text, qeta.mock_mode);
+      Promise.resolve(startQuiz(ctx, questionsForMockCategory(ctx.questions, text), text, qeta.mock_mode)).finally(_close);
     },
     'country-mock-exam': () => {
       overlayFor1s();

@@ -10,7 +10,7 @@ import { contentProfiles, loadContentScript } from '../../ui/content-script.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { languageOf } from '../../lib/lang.js';
-import { _show_loader, _close, _alert, _err, show_dialog } from '../../ui/dialogs.js';
+import { _show_loader, _close, _alert, _err, show_dialog, close_opened_dialog } from '../../ui/dialogs.js';
 import { _network_status, onOnline } from '../../ui/connectivity.js';
 import { signupHooks } from '../../ui/popups.js';
 import { _update_user } from '../../ui/learners.js';
@@ -204,7 +204,7 @@ export async function submitSignup() {
  */
 export async function _user_credentials_success(profile) {
   const users = await getItem('users');
-  show_dialog(_lang_switcher('welcome', profile.name, profile.class_public, profile.system_public, profile.zip, profile.contact));
+  const welcome = show_dialog(_lang_switcher('welcome', profile.name, profile.class_public, profile.system_public, profile.zip, profile.contact));
   if (Array.isArray(users)) await _update_user(profile);
   else await _update_user(profile, 'new');
   onOnline();
@@ -213,7 +213,7 @@ export async function _user_credentials_success(profile) {
     _close();
     shell.app.popup.close(POPUP);
   }, 500);
-  setTimeout(() => shell.app.dialog.close(), 15000);
+  setTimeout(() => close_opened_dialog(welcome), 15000);
 }
 
 /**

@@ -58,11 +58,11 @@ export async function subscribeToTutor(subjectName, tutorId) {
   const learnerName = user.name;
   const title = `${greetings()}, ${escapeHtml(learnerName)} !`;
   shell.app.dialog.confirm(_lang_switcher('student_subscription_alert', username), title, async () => {
-    _show_loading_text(_lang_switcher('teacher_subscription_processing_text', learnerName, username), 100000);
+    const progress = _show_loading_text(_lang_switcher('teacher_subscription_processing_text', learnerName, username), 100000);
     const delivery = await sendRequest(tutorSubscriptionRequest(learningServerBase(), record._key, check.tutor.id));
     if (delivery.ok && typeof delivery.body === 'object' && delivery.body !== null && isDone(delivery.body)) {
       _reset();
-      setTimeout(close_dialog, 2000);
+      setTimeout(() => close_dialog(progress), 2000);
     }
   });
 }
