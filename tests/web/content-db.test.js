@@ -140,13 +140,13 @@ test('the study material meets the shipped volumes', () => {
     const mcqs = Object.entries(p.assets_temp.mcqs);
     const full = mcqs.filter(([, qs]) => qs.length >= 40 && new Set(qs.flatMap((q) => q.topic_arr.map((t) => t.id))).size >= 4);
     assert.ok(full.length >= 10, `${key}: ${full.length} subjects with >= 40 questions over >= 4 topics`);
-    if (key === 'f5') {
-      // Form 5 carries a school year's practice: 120 questions a subject, at least 10 in every topic.
+    if (key === 'f5' || key === 'f7') {
+      // Forms 5 and 7 carry a school year's practice: 120 questions a subject, at least 10 in every topic.
       for (const [subject, qs] of mcqs) {
-        assert.ok(qs.length >= 120, `f5 ${subject}: ${qs.length} questions, 120 wanted`);
+        assert.ok(qs.length >= 120, `${key} ${subject}: ${qs.length} questions, 120 wanted`);
         const perTopic = new Map();
         for (const q of qs) for (const t of q.topic_arr) perTopic.set(t.name, (perTopic.get(t.name) ?? 0) + 1);
-        for (const [topic, n] of perTopic) assert.ok(n >= 10, `f5 ${subject} ${topic}: ${n} questions, 10 wanted`);
+        for (const [topic, n] of perTopic) assert.ok(n >= 10, `${key} ${subject} ${topic}: ${n} questions, 10 wanted`);
       }
     }
     const questions = mcqs.flatMap(([, qs]) => qs);
