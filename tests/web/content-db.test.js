@@ -140,8 +140,8 @@ test('the study material meets the shipped volumes', () => {
     const mcqs = Object.entries(p.assets_temp.mcqs);
     const full = mcqs.filter(([, qs]) => qs.length >= 40 && new Set(qs.flatMap((q) => q.topic_arr.map((t) => t.id))).size >= 4);
     assert.ok(full.length >= 10, `${key}: ${full.length} subjects with >= 40 questions over >= 4 topics`);
-    if (key === 'f5' || key === 'f7') {
-      // Forms 5 and 7 carry a school year's practice: 120 questions a subject, at least 10 in every topic.
+    if (key === 'f3' || key === 'f5' || key === 'f7') {
+      // Forms 3, 5 and 7 carry a school year's practice: 120 questions a subject, at least 10 in every topic.
       for (const [subject, qs] of mcqs) {
         assert.ok(qs.length >= 120, `${key} ${subject}: ${qs.length} questions, 120 wanted`);
         const perTopic = new Map();
