@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <iostream>
 #include <thread>
 
@@ -72,12 +74,17 @@ int main(int argc, char** argv) {
     std::cout << "qeta-server: listening on http://" << shown_host << ":" << port << kBasePath
               << " (storage " << store.backend() << ", schema " << version << ")" << std::endl;
 
-    std::thread stopper([&server, signals] {
+    std::atomic<bool> finished{false};
+    std::thread stopper([&server, &finished, signals] {
       int signal = 0;
       sigwait(&signals, &signal);
+      // stop() does nothing before the accept loop runs, and a signal can come that early (a
+      // server started and stopped at once): wait for the loop, then stop it.
+      while (!finished && !server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       server.stop();
     });
     bool ok = server.listen_after_bind();
+    finished = true;
     // A stop that came from elsewhere leaves the signal thread waiting: wake it.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
