@@ -372,3 +372,47 @@ test('a personalised mock: the overlay goes once the quiz is handed over', async
     await app.close();
   }
 });
+
+test('SEE YOUR RESULTS answers while the score list is still being read; the popup then says the attempt is saved', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    await openChooser(app, 'Biology');
+    await chooseEntry(app, '.subj-topics[data-subject="Genetics"]');
+    await pick(app, 0, 'a');
+    // Hold the marking's first read of the score list until the test lets it go.
+    await page.evaluate(() => {
+      const forage = window.localforage;
+      const original = forage.getItem;
+      let held = false;
+      forage.getItem = function getItem(key, ...rest) {
+        if (held || key !== 'uscore_status_5') return original.call(this, key, ...rest);
+        held = true;
+        return new Promise((resolve) => {
+          window.releaseScoreRead = () => resolve(original.call(this, key, ...rest));
+        });
+      };
+    });
+    await page.click('#submit');
+    await page.waitForFunction(() => typeof window.releaseScoreRead === 'function', null, { timeout: 5000 })
+      .catch(() => { throw new Error('the marking never read the score list'); });
+    await settle(app, 1000);
+    const popup = await resultsPopup(page);
+    assert.equal(popup.open, true);
+    assert.equal(await page.evaluate(() => document.querySelector('#popup-qeta-results .save-status').dataset.state), 'score_saving');
+    await page.click('#popup-qeta-results .see-results');
+    await settle(app, 800);
+    assert.equal((await resultsPopup(page)).open, false, 'the button answered before the read ended');
+    assert.equal(await storeValue(page, 'uscore_status_5'), null);
+
+    await page.evaluate(() => window.releaseScoreRead());
+    await page.waitForFunction(() => document.querySelector('#popup-qeta-results .save-status')?.dataset.state === 'score_saved', null, { timeout: 10000 })
+      .catch(() => { throw new Error('the popup never said the attempt was saved'); });
+    const stored = await storeValue(page, 'uscore_status_5');
+    assert.equal(stored.length, 1);
+    assert.equal(stored[0].topic, 'Genetics');
+    assert.deepEqual(app.errors, []);
+  } finally {
+    await app.close();
+  }
+});

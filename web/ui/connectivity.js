@@ -1,8 +1,9 @@
 // Connectivity gate, status check, learner reset and the home page's pull-to-refresh.
 import { getItem, setItem, readRecord } from './store.js';
 import { shell } from './shell.js';
+import { on, EVENTS } from './events.js';
 import { _lang_switcher } from './lang.js';
-import { _show_loader, _close, _toast, _alert, _alert_quit, _show_loading_text, close_opened_dialog, hooks } from './dialogs.js';
+import { _show_loader, _close, _toast, _alert, _alert_quit, _show_loading_text, close_opened_dialog } from './dialogs.js';
 import { signup_user } from './popups.js';
 
 /** @returns {'online' | 'offline'} the web view's connection flag */
@@ -87,4 +88,4 @@ export function bindPullToRefresh() {
   });
 }
 
-hooks.check_status = (load) => check_status(load);
+on(EVENTS.STATUS_CHECK_REQUESTED, (load) => check_status(load));

@@ -3,6 +3,7 @@
 // dialog it opened, never one opened after it.
 import { limitMs } from '../lib/limits.js';
 import { shell } from './shell.js';
+import { emit, EVENTS } from './events.js';
 import { _lang_switcher } from './lang.js';
 
 /** Hides the busy overlay; the argument is ignored. */
@@ -136,9 +137,6 @@ export function backToFirstPage() {
   if (router.history.length > 1) router.back(router.history[0], { force: true });
 }
 
-/** Hook to the status check; set by the connectivity module (avoids an import cycle). */
-export const hooks = { check_status: (load) => undefined };
-
 /**
  * The missing-content check: present data (anything but undefined or null) raises the overlay
  * and passes; otherwise alert, learner reset through the status check, back to the first page.
@@ -151,7 +149,7 @@ export function _check_assets(data) {
     return true;
   }
   _alert(_lang_switcher('no_content_msg'), _lang_switcher('no_content'));
-  hooks.check_status('load');
+  emit(EVENTS.STATUS_CHECK_REQUESTED, 'load');
   backToFirstPage();
   return false;
 }

@@ -7,6 +7,10 @@
 export const EVENTS = Object.freeze({
   /** The contacts button's student icon: open the student roster popup. */
   ROSTER_REQUESTED: 'roster-requested',
+  /** The missing-content check: run the status check (and its learner reset) with this mode. */
+  STATUS_CHECK_REQUESTED: 'status-check-requested',
+  /** The sign-up popup has opened (its element is passed): arm its Sign Up button. */
+  SIGNUP_POPUP_OPENED: 'signup-popup-opened',
 });
 
 /** @type {Map<string, Set<(...args: any[]) => unknown>>} */

@@ -1,6 +1,7 @@
 // The popup opener, the learner banner and opening the sign-up popup.
 import { getItem, readRecord } from './store.js';
 import { shell } from './shell.js';
+import { emit, EVENTS } from './events.js';
 import { _close } from './dialogs.js';
 
 /**
@@ -28,13 +29,10 @@ export async function _load_user(recordPromise = undefined) {
   for (const el of document.querySelectorAll('.username-menu')) el.textContent = `Qeta Zudadir: ${name}`;
 }
 
-/** Hooks the sign-up form's owner sets: arming the Sign Up button when the popup opens. */
-export const signupHooks = { arm: () => {} };
-
 /** Opens the sign-up popup and arms its button. */
 export function _user_signup_with_modal() {
   const popup = _popup_open('.popup-login');
-  signupHooks.arm(popup);
+  emit(EVENTS.SIGNUP_POPUP_OPENED, popup);
   return popup;
 }
 

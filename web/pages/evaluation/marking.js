@@ -149,6 +149,11 @@ export async function showResults(questions, quizContainer, resultsContainer, _k
     row.style.display = 'flex';
     row.style.justifyContent = 'space-around';
   }
+  // The grade shows and SEE YOUR RESULTS answers at once; the popup then says whether the
+  // attempt, built once the score list has been read, is stored.
+  percentage_display(marks.correct.length, questions.length);
+  const status = showSaveStatus('score_saving');
+  bindSeeResults(category);
   const list = await getItem(scoreListKey(_key));
   const attempt = buildAttempt({
     subject: quiz.subject,
@@ -161,16 +166,12 @@ export async function showResults(questions, quizContainer, resultsContainer, _k
     category,
     tutorId: tutor_id,
   });
-  // The writes start before the grade shows; the popup says when they are done.
   const saves = [_uscore_status(_key, user, attempt)];
   if (DATED_MOCKS.has(category)) saves.push(_u_mock_status(_key, user, attempt, category));
   add_psuedo_score(attempt);
-  percentage_display(marks.correct.length, questions.length);
-  const status = showSaveStatus('score_saving');
   Promise.all(saves).then((stored) => {
     showSaveStatus(stored.every(Boolean) ? 'score_saved' : 'score_not_saved', status);
   });
-  bindSeeResults(category);
   return attempt;
 }
 

@@ -12,7 +12,7 @@ import { _lang_switcher } from '../../ui/lang.js';
 import { languageOf } from '../../lib/lang.js';
 import { _show_loader, _close, _alert, _err, show_dialog, close_opened_dialog } from '../../ui/dialogs.js';
 import { _network_status, onOnline } from '../../ui/connectivity.js';
-import { signupHooks } from '../../ui/popups.js';
+import { on, EVENTS } from '../../ui/events.js';
 import { _update_user } from '../../ui/learners.js';
 import { sendRequest } from './transport.js';
 
@@ -239,4 +239,4 @@ export function armSignupForm() {
   });
 }
 
-signupHooks.arm = armSignupForm;
+on(EVENTS.SIGNUP_POPUP_OPENED, armSignupForm);
