@@ -2,7 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { storeValue, pageIdle } from './harness.js';
-import { settle, openDialogs, openTile, waitUntilReady, busy } from './steps.js';
+import { settle, settleOn, openDialogs, openTile, waitUntilReady, busy } from './steps.js';
 import { useOnlineSite, requestsFor, confirmDialog, signUpOnServer, becomeLearner } from './online-harness.js';
 
 // Biology (11): Ngozi free, Kofi already teaching learner 5. Physics (13): the learner is
@@ -131,8 +131,9 @@ test('offline on entering the page: the offline alert, whose OK leaves the page'
   assert.deepEqual(await openDialogs(app.page), [
     ['Internet connection error!', 'You are offline! Sorry, this functionality requires you to be connected to the internet.'],
   ]);
+  // The OK takes the router back; the slide runs on the real clock.
   await confirmDialog(app);
-  await settle(app, 800);
+  await settleOn(app, 'index-page');
   assert.equal(await app.page.getAttribute('.page-current', 'data-name'), 'index-page');
   await app.page.context().setOffline(false);
 });
