@@ -1,5 +1,7 @@
-// Names sort by time: "scores-" + 13-digit epoch milliseconds + "-" + 6 random hex digits, so the
-// newest is the greatest name and two writers in one millisecond never meet.
+// Names sort by write order: "scores-" + 13-digit epoch milliseconds + "-" + 6 random hex digits,
+// where the milliseconds are moved past the newest existing backup's, so a second write within one
+// millisecond (or after the clock stepped back) is still the greatest name; the random part keeps
+// two writers that pick the same stamp from meeting.
 #include "core/autobackup.h"
 
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -24,14 +27,23 @@ constexpr std::string_view kPrefix = "scores-";
 constexpr std::string_view kSuffix = ".json";
 
 bool is_backup_name(const std::string& name) {
-  return name.size() == kPrefix.size() + 13 + 1 + 6 + kSuffix.size() && name.starts_with(kPrefix) &&
-         name.ends_with(kSuffix);
+  if (name.size() != kPrefix.size() + 13 + 1 + 6 + kSuffix.size() || !name.starts_with(kPrefix) ||
+      !name.ends_with(kSuffix)) {
+    return false;
+  }
+  return std::all_of(name.begin() + kPrefix.size(), name.begin() + kPrefix.size() + 13,
+                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string new_name() {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
+long long stamp_of(const std::string& name) {
+  return std::stoll(name.substr(kPrefix.size(), 13));
+}
+
+std::string new_name(const std::vector<std::string>& existing) {
+  long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+  if (!existing.empty()) ms = std::max(ms, stamp_of(existing.back()) + 1);
   thread_local std::mt19937 random{std::random_device{}()};
   char name[64];
   std::snprintf(name, sizeof name, "scores-%013lld-%06x.json", static_cast<long long>(ms),
@@ -97,7 +109,10 @@ std::variant<std::string, std::string> write_autobackup(const fs::path& folder,
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) return Result(std::in_place_index<1>, "cannot create the backup folder: " + ec.message());
-  const std::string name = new_name();
+  // One writer at a time in this process, so each name is chosen after the previous one exists.
+  static std::mutex writing;
+  std::lock_guard<std::mutex> lock(writing);
+  const std::string name = new_name(backup_names(folder));
   const fs::path temporary = folder / ("." + name + ".tmp");
   if (auto error = write_synced(temporary, text)) return Result(std::in_place_index<1>, *error);
   if (rename(temporary.c_str(), (folder / name).c_str()) != 0) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -55,6 +56,23 @@ TEST_F(Autobackup, NewestIsReadBackAndOnlyTheLastFewAreKept) {
   EXPECT_EQ(names.size(), kAutobackupsKept) << "and no temporary file is left";
   EXPECT_EQ(names.back(), latest["name"]);
   for (const auto& name : names) EXPECT_TRUE(name.starts_with("scores-")) << name;
+}
+
+TEST_F(Autobackup, AWriteAfterTheClockSteppedBackIsStillTheNewest) {
+  // A backup stamped an hour ahead, as left by a clock that was later set back.
+  fs::create_directories(dir_ / kAutobackupFolder);
+  const long long ahead = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              (std::chrono::system_clock::now() + std::chrono::hours(1))
+                                  .time_since_epoch())
+                              .count();
+  const std::string future = "scores-" + std::to_string(ahead) + "-abcdef.json";
+  std::ofstream(dir_ / kAutobackupFolder / future) << "from before the clock change";
+  CommandRouter router(dir_);
+  json written = value_of(router.handle("autobackup_write", {{"text", "written now"}}));
+  json latest = value_of(router.handle("autobackup_read", json::object()));
+  EXPECT_EQ(latest["text"], "written now");
+  EXPECT_EQ(latest["name"], written["name"]);
+  EXPECT_GT(latest["name"].get<std::string>(), future);
 }
 
 TEST_F(Autobackup, BadArgumentsAreRefusedAndLoseNothing) {
