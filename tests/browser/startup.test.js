@@ -22,7 +22,7 @@ test('a first start on an empty store lays out the class profiles and opens the 
     assert.deepEqual(home.notices, students.f5.assets_temp.notices.map((n) => [n.text, n.link]));
     assert.equal(home.notices.length, 2);
     assert.equal(home.noticesOpen, true);
-    assert.deepEqual(home.hiddenTiles, ['home-structurals', 'home-video']);
+    assert.deepEqual(home.hiddenTiles, ['home-video']);
     assert.equal(home.signUpOpen, false);
     assert.equal(home.introName, 'Student', 'the introduction keeps its template text on a first run');
     assert.equal(home.introText, '');
@@ -73,7 +73,7 @@ test('after working as Form 3, a restart makes Form 5 active again and keeps the
     assert.deepEqual(await storeValue(page, 'uscore_status_3'), [score]);
     const users = await storeValue(page, 'users');
     assert.deepEqual(users, [students.f3, { ...students.f5, career: null, quiz: null }, students.f7]);
-    assert.deepEqual((await homeScreen(page)).hiddenTiles, ['home-structurals', 'home-video']);
+    assert.deepEqual((await homeScreen(page)).hiddenTiles, ['home-video']);
   } finally {
     await second.close();
   }

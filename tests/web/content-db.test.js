@@ -76,8 +76,6 @@ test('each profile has the shipped shape', () => {
     }
     const t = p.assets_temp;
     assert.deepEqual(Object.keys(t), ['subjects', 'notices', 'mcqs', 'notes', 'structurals', 'essays', 'videos']);
-    assert.deepEqual(t.structurals, []);
-    assert.deepEqual(t.essays, []);
     // No class ships a video until one with a citable identifier, title and channel is chosen.
     assert.deepEqual(t.videos, [], `${key}: no videos`);
     assert.equal(t.notices.length, 2);
@@ -130,6 +128,32 @@ test('questions, notes and pictures are well formed and resolve', () => {
         assert.match(n.text, /<(ul|ol)[\s>]/, `${key} ${subject} note ${n.id} has a list`);
         if (n.img !== null) assert.ok(names.has(n.img), `${key} ${subject} note ${n.id}: picture resolves`);
         assert.ok(!/src=["']@/.test(n.text), 'inline pictures were inlined');
+      }
+    }
+    // The written-practice pages insert records as they stand: a placeholder would reach the learner raw.
+    const kinds = [['structurals', ['id', 'content', 'response']], ['essays', ['content', 'response']]];
+    for (const [kind, fields] of kinds) {
+      const section = p.assets_temp[kind];
+      if (Array.isArray(section)) {
+        assert.deepEqual(section, [], `${key} ${kind}: an empty section is []`);
+        continue;
+      }
+      for (const [subject, records] of Object.entries(section)) {
+        const where = `${key} ${kind} ${subject}`;
+        assert.ok(subjectNames.has(subject), `${where}: has a subject record`);
+        assert.ok(records.length > 0, `${where}: a listed subject has records`);
+        for (const [i, r] of records.entries()) {
+          assert.deepEqual(Object.keys(r), fields, `${where} #${i + 1}`);
+          for (const field of ['content', 'response']) {
+            assert.ok(typeof r[field] === 'string' && r[field].trim() !== '', `${where} #${i + 1}: ${field}`);
+            assert.ok(!/_(name|town|shop|currency|city|region)_/.test(r[field]), `${where} #${i + 1}: ${field} holds a placeholder`);
+          }
+        }
+        if (kind === 'structurals') {
+          const ids = records.map((r) => r.id);
+          assert.ok(ids.every((id) => /^\d+$/.test(id)), `${where}: ids are digits`);
+          assert.equal(new Set(ids).size, ids.length, `${where}: ids unique`);
+        }
       }
     }
   }
