@@ -33,14 +33,7 @@ describe('links handed to the system', () => {
 
   /** Clicks the first element matching the selector with the pointer; returns its address. */
   async function clickLink(selector) {
-    await app.waitFor(`const link = document.querySelector(${JSON.stringify(selector)});
-      link.scrollIntoView({ block: 'center' });
-      const box = link.getBoundingClientRect();
-      return link.contains(document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2));`,
-    { what: `${selector} on screen and uncovered` });
-    const found = await app.command('POST', '/element', { using: 'css selector', value: selector });
-    const id = Object.values(found)[0];
-    await app.command('POST', `/element/${id}/click`, {});
+    const id = await app.pointerClick(selector);
     return app.command('GET', `/element/${id}/attribute/href`);
   }
 

@@ -158,6 +158,23 @@ export class App {
     }
   }
 
+  /**
+   * Waits until the program (or its driver) has written `text` to its output since `from` (an
+   * offset into the output, e.g. `app.outputLength` taken before the action); fails naming `what`.
+   */
+  async waitForOutput(text, { from = 0, timeout = 20000, what = JSON.stringify(text) } = {}) {
+    const end = Date.now() + timeout;
+    while (!this.driver.log.includes(text, from)) {
+      if (Date.now() > end) throw new Error(`timed out waiting for the program to write ${what}`);
+      await sleep(50);
+    }
+  }
+
+  /** How much the program and its driver have written so far. */
+  get outputLength() {
+    return this.driver.log.length;
+  }
+
   /** Waits until the start-up has made the home page usable. */
   waitForHome() {
     return this.waitFor('return typeof window.qetaHomeReady === "number"', { timeout: 60000, what: 'the home page' });
@@ -170,6 +187,23 @@ export class App {
   async tap(selector) {
     const found = await this.run('const el = document.querySelector(arguments[0]); if (!el) return false; el.click(); return true;', selector);
     if (!found) throw new Error(`nothing to tap: no element matches ${selector}`);
+  }
+
+  /**
+   * Clicks the first element matching the selector with the pointer, as the learner's mouse would
+   * (a user gesture, unlike a script's click); fails naming the selector if it is not on screen.
+   * @returns {Promise<string>} the element id WebDriver gave it
+   */
+  async pointerClick(selector) {
+    await this.waitFor(`const element = document.querySelector(${JSON.stringify(selector)});
+      element.scrollIntoView({ block: 'center' });
+      const box = element.getBoundingClientRect();
+      return element.contains(document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2));`,
+    { what: `${selector} on screen and uncovered` });
+    const found = await this.command('POST', '/element', { using: 'css selector', value: selector });
+    const id = Object.values(found)[0];
+    await this.command('POST', `/element/${id}/click`, {});
+    return id;
   }
 
   /**

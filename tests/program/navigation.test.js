@@ -47,31 +47,50 @@ describe('navigation and frames', () => {
     handler?.remove();
   });
 
-  test('links and scripts that lead away from the local origin do not replace the page', async () => {
+  test('links and scripts that lead away from the local origin do not replace the page', async (t) => {
+    // Each row: what the learner or a script does, and the line the host writes once it has decided
+    // (handed the address over, or refused it); the page is checked after that decision, not after
+    // a pause. Links are clicked with the pointer, as a learner's click (scripts' clicks on links
+    // to new windows are blocked before the host is asked).
+    // A script's navigation to a web address is judged at the response: a live loopback page.
+    const server = createServer((request, response) => response.end('a page elsewhere'));
+    await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+    t.after(() => server.close());
+    const away = `http://127.0.0.1:${server.address().port}/away`;
+    const opened = (address) => `qeta: opening externally: ${address}`;
+    const refused = (address) => `qeta: refused navigation to ${address}`;
+    const link = (href, target = '') => ({ href, target });
     const cases = [
-      ['web link in the page', `a('https://example.org/partners')`],
-      ['web link to a new window', `a('https://example.org/partners', '_blank')`],
-      ['mail link', `a('mailto:someone@example.org')`],
-      ['file-transfer link (outside the scope)', `a('ftp://example.org/file.zip')`],
-      ['script navigation', `location.href = 'http://127.0.0.1:9/'`],
-      ['window.open', `window.open('https://example.org/')`],
-      ['blank page', `location.href = 'about:blank'`],
+      ['web link in the page', link('https://example.org/partners'), opened('https://example.org/partners')],
+      ['web link to a new window', link('https://example.org/news', '_blank'), opened('https://example.org/news')],
+      ['mail link', link('mailto:someone@example.org'), opened('mailto:someone@example.org')],
+      ['file-transfer link (outside the scope)', link('ftp://example.org/file.zip'), refused('ftp://example.org/file.zip')],
+      ['script navigation', `location.href = '${away}'`, opened(away)],
+      ['blank page', `location.href = 'about:blank'`, refused('about:blank')],
     ];
-    for (const [name, action] of cases) {
-      await app.run(`
-        window.qetaTestMarker = ${JSON.stringify(name)};
-        const a = (href, target) => {
-          const link = Object.assign(document.createElement('a'), { href, target: target ?? '' });
+    for (const [name, action, decided] of cases) {
+      const from = app.outputLength;
+      await app.run('window.qetaTestMarker = arguments[0]; return true;', name);
+      if (typeof action === 'string') {
+        await app.run(`${action}; return true;`);
+      } else {
+        // Made as the application's own outside links are (the router keeps the others to itself).
+        await app.run(`document.getElementById('qeta-test-link')?.remove();
+          const link = Object.assign(document.createElement('a'), {
+            id: 'qeta-test-link', href: arguments[0], target: arguments[1], className: 'link external',
+            textContent: 'outside link' });
+          link.style.cssText = 'position: fixed; top: 0; left: 0; width: 200px; height: 80px; z-index: 100000; background: white';
           document.body.append(link);
-          link.click();
-          link.remove();
-        };
-        ${action};
-        return true;`);
-      await sleep(1500);
+          return true;`, action.href, action.target);
+        await app.pointerClick('#qeta-test-link');
+      }
+      await app.waitForOutput(decided, { from, what: `the host's decision on the ${name}` });
       const state = await app.run('return [location.href, window.qetaTestMarker]');
       assert.deepEqual(state, ['qeta://app/index.html', name], name);
     }
+    // A script may not open a window (no learner asked for it): nothing opens and the page stays.
+    assert.equal(await app.run(`return window.open('https://example.org/')`), null);
+    assert.equal(await app.run('return location.href'), 'qeta://app/index.html');
     // Outside the external-open scope: refused, never handed to a handler.
     assert.deepEqual(handler.received().filter((address) => address.startsWith('ftp:')), []);
   });
@@ -106,10 +125,12 @@ describe('navigation and frames', () => {
         topHelper: 'threw SecurityError',
         topEvent: 'threw SecurityError',
       });
-      await sleep(500);
-      assert.deepEqual(await app.run('return window.qetaFrameReplies'), []);
-      // The top frame still reaches it, and the page is still the application.
+      // The top frame still reaches the bridge. Calls are answered in order, so once its answer is
+      // back, an answer to anything the frame managed to send would be back too.
       assert.match(await app.run(`return qetaHost.invoke('greet', { name: 'top' })`), /^Hello, top!/);
+      const replies = JSON.stringify(await app.run('return window.qetaFrameReplies'));
+      assert.ok(!replies.includes('frame'), `the frame got an answer: ${replies}`);
+      // The page is still the application.
       assert.equal(await app.run('return location.href'), 'qeta://app/index.html');
     } finally {
       server.close();
