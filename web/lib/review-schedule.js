@@ -119,11 +119,17 @@ export function foldAttempt(schedule, attempt) {
 
 function foldInto(byKey, { subject, date, review, correct, wrong }) {
   const day = dayText(date);
+  // Day arithmetic goes through the local calendar and is the costly part: once per attempt.
+  const after = new Map();
+  const daysAfter = (n) => {
+    if (!after.has(n)) after.set(n, addDays(day, n));
+    return after.get(n);
+  };
   for (const id of wrong) {
     const key = itemKey(subject, id);
     const before = byKey.get(key);
     if (before && before.last > date) continue;
-    byKey.set(key, { subject, qn_id: id, step: 0, due: addDays(day, 1), last: date });
+    byKey.set(key, { subject, qn_id: id, step: 0, due: daysAfter(1), last: date });
   }
   if (!review) return;
   for (const id of correct) {
@@ -131,7 +137,7 @@ function foldInto(byKey, { subject, date, review, correct, wrong }) {
     const before = byKey.get(key);
     if (!before || before.due === null || before.last > date) continue;
     const step = before.step + 1;
-    const due = step <= REVIEW_INTERVALS.length ? addDays(day, REVIEW_INTERVALS[step - 1]) : null;
+    const due = step <= REVIEW_INTERVALS.length ? daysAfter(REVIEW_INTERVALS[step - 1]) : null;
     byKey.set(key, { subject, qn_id: id, step, due, last: date });
   }
 }
@@ -159,6 +165,10 @@ export function currentSchedule(stored, scoreList) {
   return readSchedule(stored) || scheduleFromScores(scoreList);
 }
 
+function dueUnsorted(schedule, today, subject) {
+  return schedule.items.filter((item) => item.due !== null && item.due <= today && (subject === undefined || item.subject === subject));
+}
+
 /**
  * Entries due on or before the day, the longest waiting first.
  * @param {ReviewSchedule} schedule
@@ -167,8 +177,7 @@ export function currentSchedule(stored, scoreList) {
  * @returns {ReviewItem[]}
  */
 export function dueItems(schedule, today, subject = undefined) {
-  return schedule.items
-    .filter((item) => item.due !== null && item.due <= today && (subject === undefined || item.subject === subject))
+  return dueUnsorted(schedule, today, subject)
     .sort((a, b) => (a.due < b.due ? -1 : a.due > b.due ? 1 : a.last - b.last));
 }
 
@@ -216,7 +225,7 @@ export function dueCount(schedule, today, mcqs, subject = undefined) {
     }
     return ids.get(name);
   };
-  return dueItems(schedule, today, subject).filter((item) => idsOf(item.subject).has(item.qn_id)).length;
+  return dueUnsorted(schedule, today, subject).filter((item) => idsOf(item.subject).has(item.qn_id)).length;
 }
 
 /**

@@ -1,5 +1,7 @@
-// The home introduction: the chosen student's name and a summary of the scores, typed out.
+// The home introduction: the chosen student's name, a summary of the scores and how many
+// questions are due for review today, typed out.
 import { statsAnalysis } from '../lib/stats.js';
+import { reviewScheduleKey, currentSchedule, dayText, dueCount } from '../lib/review-schedule.js';
 import { getItem, readRecord } from './store.js';
 import { _lang_switcher } from './lang.js';
 import { animateTextTyping } from './home.js';
@@ -20,17 +22,22 @@ export function stats_analysis(score) {
 export async function intro_stats(recordPromise = undefined) {
   const record = await readRecord(recordPromise);
   if (!record || !record.user) return;
-  const [student, score] = await Promise.all([
+  const [student, score, stored] = await Promise.all([
     getItem('psuedo_user'),
     getItem(`uscore_status_${record._key}`),
+    getItem(reviewScheduleKey(record._key)),
   ]);
   const name = student && student.name ? String(student.name) : 'Anonymous';
   for (const el of document.querySelectorAll('#intro-stats .username')) el.textContent = name;
-  if (!Array.isArray(score) || score.length <= 1) return;
-  const analysis = statsAnalysis(score);
+  const lines = [];
+  const analysis = Array.isArray(score) && score.length > 1 ? statsAnalysis(score) : false;
+  if (analysis) lines.push(_lang_switcher('stats_intro_test', analysis.count, analysis.best.subj, analysis.worse.subj));
+  const content = record.assets_temp || {};
+  const due = dueCount(currentSchedule(stored, score), dayText(Date.now()), content.mcqs);
+  if (due > 0) lines.push(due === 1 ? _lang_switcher('review_due_one') : _lang_switcher('review_due_many', due));
   const typeWriter = document.getElementById('type-writer');
-  if (!typeWriter || !analysis) return;
-  typeWriter.innerHTML = _lang_switcher('stats_intro_test', analysis.count, analysis.best.subj, analysis.worse.subj);
+  if (!typeWriter || lines.length === 0) return;
+  typeWriter.innerHTML = lines.join(' ');
   await animateTextTyping(typeWriter);
 }
 

@@ -1,13 +1,18 @@
-// The evaluation page of one subject: its chooser popup offers dated mock exams, personalised
-// mocks, the whole-subject mock, past-paper categories and topics; an entry picks the questions
+// The evaluation page of one subject: its chooser popup offers the review of due mistakes, dated
+// mock exams, personalised mocks, the whole-subject mock, past-paper categories and topics; an
+// entry picks the questions
 // and the quiz mode and starts the quiz runner.
 import { qeta } from '../../lib/config.js';
 import {
   topicNames, filterTopics, categoryNames, mockCategoryNames, questionsForTopic,
-  questionsForCategory, questionsForMockCategory, questionsForWholeMock, wholeMockEntryText,
+  questionsForCategory, questionsForMockCategory, questionsForWholeMock, wholeMockEntryText, shuffle,
 } from '../../lib/question-selection.js';
 import { examSubjectId, examSections, findExam, questionsForExam } from '../../lib/mock-exams.js';
 import { splitTopicName } from '../../lib/topic-label.js';
+import { scoreListKey } from '../../lib/attempt-record.js';
+import {
+  REVIEW_TOPIC, reviewScheduleKey, currentSchedule, dayText, dueCount, questionsForReview,
+} from '../../lib/review-schedule.js';
 import { getItem } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
@@ -202,6 +207,12 @@ function onChooserClick(ctx, event) {
       overlayFor1s();
       startQuiz(ctx, questionsForTopic(ctx.questions, topic, { shuffled }), topic, null);
     },
+    'review-topics': () => {
+      overlayFor1s();
+      const today = dayText(Date.now());
+      const chosen = questionsForReview(ctx.questions, ctx.review, ctx.subject, today, { shuffled, shuffle });
+      startQuiz(ctx, chosen, REVIEW_TOPIC, null);
+    },
     'category-topics': () => startQuiz(ctx, questionsForCategory(ctx.questions, text), text, 'category'),
     'mock-exams': () => {
       overlayFor1s();
@@ -227,6 +238,21 @@ function onChooserClick(ctx, event) {
   // One quiz per visit: a second tap during the popup's closing does nothing.
   ctx.started = true;
   kinds[kind]();
+}
+
+/**
+ * Offers the review of the subject's due mistakes at the top of the chooser, when there are any.
+ * Without a stored schedule the score list gives it (scores from before reviews existed).
+ */
+async function offerReview(chooser, ctx) {
+  const key = ctx.record._key;
+  const [stored, scores] = await Promise.all([getItem(reviewScheduleKey(key)), getItem(scoreListKey(key))]);
+  ctx.review = currentSchedule(stored, scores);
+  const due = dueCount(ctx.review, dayText(Date.now()), { [ctx.subject]: ctx.questions }, ctx.subject);
+  const section = chooser.querySelector('#mcq-review-list');
+  if (!section || due === 0 || ctx.started) return;
+  section.querySelector('ul').replaceChildren(entry('review-topics', _lang_switcher('review_entry', due)));
+  section.style.display = '';
 }
 
 /**
@@ -302,7 +328,11 @@ export async function evaluationPageInit(event, page) {
   fillExamSection(chooser.querySelector('#mcq-teacher-mock'), sections.teacher, 'teacher-mock-exam');
   chooser.addEventListener('click', (e) => onChooserClick(ctx, e));
   _popup_open(chooser);
-  if (questions) buildQuestionSections(chooser, ctx);
-  else offerNoQuestions(chooser);
+  if (questions) {
+    buildQuestionSections(chooser, ctx);
+    offerReview(chooser, ctx).catch((err) => console.log('review', err));
+  } else {
+    offerNoQuestions(chooser);
+  }
   setTimeout(_close, 500);
 }

@@ -8,6 +8,7 @@ import {
   scoreListKey, quizCountKey, mockListKey, markAnswers, nextNumericalOrder, buildAttempt,
   appendAttempt, mockListAfter, nextQuizCount,
 } from '../../lib/attempt-record.js';
+import { reviewScheduleKey, readSchedule, scheduleFromScores, foldAttempt } from '../../lib/review-schedule.js';
 import { getItem } from '../../ui/store.js';
 import { keepChange } from '../../ui/score-keeping.js';
 import { shell } from '../../ui/shell.js';
@@ -64,6 +65,18 @@ export function _u_mock_status(_key, user, score, category = null) {
     if (saved && added) startBackup(() => sync_mock_scores(category));
     return saved;
   });
+}
+
+/**
+ * Moves the learner's review schedule on by the attempt. A learner without a stored schedule
+ * gets the one the score list gives first, so older mistakes are not forgotten.
+ * @param {string} _key
+ * @param {unknown} scoreList the score list as read before this attempt
+ * @param {any} attempt
+ * @returns {Promise<boolean>} whether the schedule is stored
+ */
+export function _review_status(_key, scoreList, attempt) {
+  return keepChange(reviewScheduleKey(_key), (stored) => foldAttempt(readSchedule(stored) || scheduleFromScores(scoreList), attempt));
 }
 
 /**
@@ -169,6 +182,7 @@ export async function showResults(questions, quizContainer, resultsContainer, _k
   const saves = [_uscore_status(_key, user, attempt)];
   if (DATED_MOCKS.has(category)) saves.push(_u_mock_status(_key, user, attempt, category));
   add_psuedo_score(attempt);
+  _review_status(_key, list, attempt);
   Promise.all(saves).then((stored) => {
     showSaveStatus(stored.every(Boolean) ? 'score_saved' : 'score_not_saved', status);
   });
