@@ -1,7 +1,9 @@
 // The statistics page: the marksheet of every attempt (DataTables, ten a page), the chart of
-// per-subject averages in three forms, and the career orientation of the best subject.
+// per-subject averages in three forms beside each subject's percentages over time, and the
+// career orientation of the best subject.
 import { marksheetRows, chartSeries, chartConfig, CHART_COLOURS, orientationFor, uscoreSummary } from '../../lib/score-stats.js';
 import { compareByField } from '../../lib/stats.js';
+import { progressSeries, progressChartConfig } from '../../lib/progress-chart.js';
 import { scoreListKey } from '../../lib/attempt-record.js';
 import { getItem } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
@@ -23,6 +25,7 @@ const LABELS = [
   ['.bar-chart', 'bar_chart'],
   ['.pie-chart', 'pie_chart'],
   ['.polar-chart', 'polar_chart'],
+  ['.progress-chart', 'progress_chart'],
 ];
 
 const CHART_BUTTONS = [
@@ -54,6 +57,21 @@ export function stats_chart(dom, type, labels, data, backgroundColor = CHART_COL
   if (!canvas) return null;
   if (canvas.qetaChart) canvas.qetaChart.destroy();
   canvas.qetaChart = new globalThis.Chart(canvas.getContext('2d'), chartConfig(type, labels, data, backgroundColor));
+  return canvas.qetaChart;
+}
+
+/**
+ * Draws each subject's percentages over time on the page's progress canvas.
+ * @param {unknown} score the score list
+ * @param {Element} root the statistics page
+ */
+export function progress_chart(score, root) {
+  const canvas = root.querySelector('#progress-chart');
+  if (!canvas) return null;
+  if (canvas.qetaChart) canvas.qetaChart.destroy();
+  const label = _lang_switcher('progress_chart_label');
+  canvas.setAttribute('aria-label', label);
+  canvas.qetaChart = new globalThis.Chart(canvas.getContext('2d'), progressChartConfig(progressSeries(score), label));
   return canvas.qetaChart;
 }
 
@@ -99,6 +117,7 @@ export function _chartData(score, root, record = undefined) {
   if (labels.length === 0) _alert(_lang_switcher('no_stats_msg'), _lang_switcher('no_stats'));
   const canvas = root.querySelector('#chart');
   stats_chart(canvas, 'horizontalBar', labels, data);
+  progress_chart(score, root);
   for (const [selector, type] of CHART_BUTTONS) {
     const button = root.querySelector(selector);
     button.addEventListener('click', (event) => {
@@ -125,8 +144,9 @@ export async function statisticsPageInit(event, page) {
   const root = page.el;
   let table = null;
   shell.$$(root).once('page:beforeremove', () => {
-    const canvas = root.querySelector('#chart');
-    if (canvas && canvas.qetaChart) canvas.qetaChart.destroy();
+    for (const canvas of root.querySelectorAll('canvas')) {
+      if (canvas.qetaChart) canvas.qetaChart.destroy();
+    }
     if (table) table.destroy();
   });
   for (const [selector, key] of LABELS) {
