@@ -1,7 +1,6 @@
 // Entry point of the desktop program: builds the settings, reads the bundle linked into the
 // executable, hands both to the shell backend chosen at build time, and runs it.
 #include <cstdio>
-#include <exception>
 #include <span>
 #include <variant>
 
@@ -11,6 +10,7 @@
 #include "core/data_location.h"
 #include "core/external_scope.h"
 #include "core/file_bytes.h"
+#include "core/guarded_main.h"
 #include "core/launch_options.h"
 #include "core/shell.h"
 #include "embedded_bundle.h"
@@ -53,16 +53,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // What escapes the program's own handling (an allocation that fails while the bundle is read,
-  // a fault in a library) still ends with the fatal message rather than a bare abort.
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "error: running the application failed: unexpected error: %s\n",
-                 error.what());
-  } catch (...) {
-    std::fprintf(stderr, "error: running the application failed: unexpected error\n");
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return qeta::guarded_main("error: running the application failed: ", run, argc, argv); }

@@ -4,7 +4,6 @@
 //   qeta-bundle [--bundle FILE] serve PORT    HTTP on 127.0.0.1:PORT (0: any free port)
 #include <charconv>
 #include <cstdio>
-#include <exception>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "bundle_server.h"
 #include "core/bundle_table.h"
 #include "core/file_bytes.h"
+#include "core/guarded_main.h"
 #include "embedded_bundle.h"
 
 namespace {
@@ -73,14 +73,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // A file-system or allocation failure nobody foresaw still ends with a message, not an abort.
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& error) {
-    std::cerr << "qeta-bundle: unexpected error: " << error.what() << '\n';
-  } catch (...) {
-    std::cerr << "qeta-bundle: unexpected error\n";
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return qeta::guarded_main("qeta-bundle: ", run, argc, argv); }

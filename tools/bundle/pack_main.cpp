@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <exception>
 #include <iostream>
 #include <optional>
 
 #include "bundle_packer.h"
 #include "core/file_bytes.h"
+#include "core/guarded_main.h"
 
 namespace {
 
@@ -60,14 +60,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // A file-system or allocation failure nobody foresaw still ends with a message, not an abort.
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& error) {
-    std::cerr << "qeta-bundle-pack: unexpected error: " << error.what() << '\n';
-  } catch (...) {
-    std::cerr << "qeta-bundle-pack: unexpected error\n";
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return qeta::guarded_main("qeta-bundle-pack: ", run, argc, argv); }

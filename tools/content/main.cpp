@@ -11,6 +11,7 @@
 #include <string>
 
 #include "content_compiler.h"
+#include "core/guarded_main.h"
 #include "db_writer.h"
 #include "full_scale_generator.h"
 
@@ -102,14 +103,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // A file-system or allocation failure nobody foresaw still ends with a message, not an abort.
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& error) {
-    std::cerr << "qeta-content: unexpected error: " << error.what() << '\n';
-  } catch (...) {
-    std::cerr << "qeta-content: unexpected error\n";
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return qeta::guarded_main("qeta-content: ", run, argc, argv); }
