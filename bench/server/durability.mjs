@@ -10,33 +10,18 @@
 import { mkdtempSync, rmSync, existsSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import http from 'node:http';
 import os, { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { parseArgs } from 'node:util';
+import { dirname, join } from 'node:path';
 import { randomInt } from 'node:crypto';
 import { signUpLearners, send, attempt, attemptIdentity, acknowledged, httpPlan } from './load.mjs';
 import { freePort, startQetaServer, freshPostgresDatabase } from './processes.mjs';
-import { SIGNUP, DEFAULT_SEED, replaceSection } from './common.mjs';
+import { SIGNUP, benchCommandLine, replaceSection, resultsFile, root } from './common.mjs';
 import { generalBackupPayload } from '../../web/lib/backup-payload.js';
 import { generalBackupRequest } from '../../web/lib/server-operations.js';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const { values: opts } = parseArgs({
-  options: {
-    kills: { type: 'string', default: '20' },
-    learners: { type: 'string', default: '20' },
-    attempts: { type: 'string', default: '5' },
-    backends: { type: 'string', default: 'sqlite,postgresql' },
-    build: { type: 'string', default: 'build/release' },
-    seed: { type: 'string', default: DEFAULT_SEED },
-  },
-});
+const { opts, binary, seed, clusterUrl } = benchCommandLine({ kills: '20', learners: '20', attempts: '5', backends: 'sqlite,postgresql' });
 const KILLS = Number(opts.kills);
 const LEARNERS = Number(opts.learners);
 const PER_BACKUP = Number(opts.attempts);
-const binary = resolve(root, opts.build, 'server/qeta-server');
-const seed = resolve(root, opts.seed);
-const clusterUrl = process.env.QETA_TEST_POSTGRES_URL || '';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /** The general backup of `quiz` as the program sends it. */
@@ -133,7 +118,6 @@ async function durabilityRun(backend) {
   }
 }
 
-if (!existsSync(binary)) throw new Error(`no ${binary}: build the project first`);
 const backends = opts.backends.split(',').filter((b) => b === 'sqlite' || (b === 'postgresql' && clusterUrl));
 const loadBefore = os.loadavg()[0];
 const rows = [];
@@ -160,7 +144,6 @@ is not killed (the server process is what fails here).
 |---|---|---|---|---|---|---|
 ${rows.join('\n')}
 `;
-const resultsFile = join(root, 'bench/results/server.md');
 mkdirSync(dirname(resultsFile), { recursive: true });
 const before = existsSync(resultsFile) ? readFileSync(resultsFile, 'utf8') : '';
 writeFileSync(resultsFile, replaceSection(before, 'Durability', section));

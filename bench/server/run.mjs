@@ -10,30 +10,14 @@
 import { mkdtempSync, rmSync, existsSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import os from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { parseArgs } from 'node:util';
+import { dirname, join } from 'node:path';
 import { signUpLearners, runBackups, median } from './load.mjs';
 import { freePort, startQetaServer, startMockServer, freshPostgresDatabase } from './processes.mjs';
-import { SIGNUP, DEFAULT_SEED, replaceSection } from './common.mjs';
+import { SIGNUP, benchCommandLine, replaceSection, resultsFile, root } from './common.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const { values: opts } = parseArgs({
-  options: {
-    runs: { type: 'string', default: '3' },
-    learners: { type: 'string', default: '200' },
-    backups: { type: 'string', default: '20' },
-    attempts: { type: 'string', default: '50' },
-    build: { type: 'string', default: 'build/release' },
-    seed: { type: 'string', default: DEFAULT_SEED },
-  },
-});
+const { opts, binary, seed, clusterUrl } = benchCommandLine({ runs: '3', learners: '200', backups: '20', attempts: '50' });
 const RUNS = Number(opts.runs);
 const SHAPE = { learners: Number(opts.learners), backups: Number(opts.backups), attempts: Number(opts.attempts) };
-const binary = resolve(root, opts.build, 'server/qeta-server');
-const seed = resolve(root, opts.seed);
-const clusterUrl = process.env.QETA_TEST_POSTGRES_URL || '';
-if (!existsSync(binary)) throw new Error(`no ${binary}: build the project first`);
 
 /**
  * One target: how to start its servers for a run, and how to stop them.
@@ -142,7 +126,6 @@ requests per second); every run starts on an empty database.
 ${rows.join('\n')}
 `;
 
-const resultsFile = join(root, 'bench/results/server.md');
 mkdirSync(dirname(resultsFile), { recursive: true });
 const before = existsSync(resultsFile) ? readFileSync(resultsFile, 'utf8') : '';
 writeFileSync(resultsFile, replaceSection(before, 'Throughput', section));
