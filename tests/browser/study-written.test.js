@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { startServer, stageWith } from './harness.js';
 import { openDialogs } from './steps.js';
 import { startStudying, openRoute, tap, currentPageName, textsOf } from './study-steps.js';
+import { studyRecord } from './fixtures/study/records.mjs';
 
 let server;
 before(async () => { server = await startServer({ stage: stageWith() }); });
@@ -83,6 +84,40 @@ test('a subject without questions shows the no-content notice and nothing else',
         `${route}: ${JSON.stringify(dialogs)}`);
       await page.evaluate(() => app.dialog.close());
     }
+  } finally {
+    await app.close();
+  }
+});
+
+test('model answers keep their list markers and a wide table scrolls inside its answer', async () => {
+  const wide = `<table><tr>${Array.from({ length: 14 }, (_, i) => `<td>column ${i + 1}</td>`).join('')}</tr></table>`;
+  const app = await startStudying(server, {
+    record: (base) => studyRecord(base, {
+      temp: {
+        essays: { History: [{ content: 'Explain the causes.', response: '<ul><li>Alliances</li></ul><ol><li>First</li></ol>' }] },
+        structurals: { Physics: [{ id: '41', content: 'Calculate the current.', response: `<ol><li>I = V / R</li><li>I = 2 A</li></ol>${wide}` }] },
+      },
+    }),
+  });
+  try {
+    const { page } = app;
+    const markers = () => page.evaluate(() => [...document.querySelectorAll('.page-current .accordion-item-content li')]
+      .map((li) => [li.textContent, getComputedStyle(li).display, getComputedStyle(li).listStyleType]));
+    await openRoute(app, '/essays/History/');
+    await tap(app, '.accordion-item > .item-link');
+    assert.deepEqual(await markers(), [['Alliances', 'list-item', 'disc'], ['First', 'list-item', 'decimal']]);
+
+    await openRoute(app, '/structurals/Physics/');
+    await tap(app, '.accordion-item > .item-link');
+    assert.deepEqual(await markers(), [['I = V / R', 'list-item', 'decimal'], ['I = 2 A', 'list-item', 'decimal']]);
+    const widths = await page.evaluate(() => {
+      const content = document.querySelector('.page-current .page-content');
+      const table = document.querySelector('.page-current .accordion-item-content table');
+      return { page: content.scrollWidth - content.clientWidth, table: table.scrollWidth - table.clientWidth };
+    });
+    assert.equal(widths.page, 0, 'the page itself does not scroll sideways');
+    assert.ok(widths.table > 0, `the table scrolls within its own box: ${JSON.stringify(widths)}`);
+    assert.deepEqual(app.errors, []);
   } finally {
     await app.close();
   }
