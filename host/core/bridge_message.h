@@ -17,6 +17,17 @@ struct BridgeSuccess {
 
 using BridgeReply = std::variant<BridgeSuccess, CommandError>;
 
+struct BridgeRequest {
+  std::string name;
+  nlohmann::json args;  // null when the request has none
+};
+
+// The command a request names, or the error a malformed request earns.
+std::variant<BridgeRequest, CommandError> decode_bridge_request(std::string_view request_json);
+
+// A command's reply in the wire format.
+BridgeReply encode_command_reply(const CommandReply& reply);
+
 // Malformed requests (not JSON, no string "name") are answered with an error, never thrown.
 BridgeReply answer_bridge_message(const CommandRouter& router, std::string_view request_json);
 

@@ -6,6 +6,8 @@
 //   store_set_aside {}    moves the web view's indexed databases aside (kept, dated) so that a store
 //                         that cannot be opened is made anew on the next load
 // The data-folder commands answer with an error when the router has no data folder.
+// save_text_file and open_text_file (core/file_exchange.h) need the window's file dialogs: the
+// shell's bridge answers them and never passes them here.
 #pragma once
 
 #include <filesystem>

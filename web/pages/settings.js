@@ -8,6 +8,7 @@ import { _network_status, _reset } from '../ui/connectivity.js';
 import { _display_qeta_users_fab, _display_user_in_settings } from '../ui/learners.js';
 import { serverAddressSetting, storeServerAddress } from '../ui/server-setting.js';
 import { REFUSAL_STRINGS } from '../lib/server-address.js';
+import { exportScores, importScores } from '../ui/score-exchange.js';
 
 function setHtml(page, selector, key) {
   for (const el of page.querySelectorAll(selector)) el.innerHTML = _lang_switcher(key) ?? '';
@@ -52,6 +53,39 @@ function armServerSetting(page) {
 }
 
 /**
+ * Arms "Export my scores" and "Import scores" for the active learner: one at a time (a dialog is
+ * open until the learner answers it), each saying how it ended.
+ * @param {Element} page
+ * @param {any} record the active learner record
+ */
+function armScoreFile(page, record) {
+  setHtml(page, '.scores-file', 'scores_file');
+  setHtml(page, '.scores-file-hint', 'scores_file_hint');
+  setHtml(page, '.scores-export', 'scores_export');
+  setHtml(page, '.scores-import', 'scores_import');
+  let busy = false;
+  const arm = (selector, run) => {
+    const button = page.querySelector(selector);
+    if (!button) return;
+    button.addEventListener('click', async (clickEvent) => {
+      clickEvent.preventDefault();
+      if (busy) return;
+      busy = true;
+      try {
+        const outcome = await run();
+        if (outcome.kind === 'failed') _alert(outcome.text, _lang_switcher('scores_file'));
+        else if (outcome.kind === 'done' && selector === '#qeta-scores-import') _alert(outcome.text, _lang_switcher('scores_file'));
+        else if (outcome.kind === 'done') _toast(outcome.text, 4000);
+      } finally {
+        busy = false;
+      }
+    });
+  };
+  arm('#qeta-scores-export', () => (record ? exportScores(record) : Promise.resolve({ kind: 'failed', text: _lang_switcher('scores_export_failed', _lang_switcher('scores_export_unread')) })));
+  arm('#qeta-scores-import', () => importScores(record));
+}
+
+/**
  * @param {any} event the framework's page:init event
  * @param {any} [pageData] the framework's page data (its `el` is the page element)
  */
@@ -67,6 +101,7 @@ export async function settingsPageInit(event, pageData) {
   const user = record ? record.user : undefined;
   _display_qeta_users_fab(users, page.querySelector('#qeta-users-fab'));
   _display_user_in_settings(user);
+  armScoreFile(page, record);
   const refresh = page.querySelector('#global-refresh');
   if (refresh) {
     refresh.addEventListener('click', (clickEvent) => {

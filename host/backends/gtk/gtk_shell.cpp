@@ -11,7 +11,9 @@
 
 #include "automation.h"
 #include "close_guard.h"
+#include "file_dialogs.h"
 #include "core/data_location.h"
+#include "core/file_exchange.h"
 #include "core/icon_data.h"
 #include "core/local_origin.h"
 #include "core/single_instance.h"
@@ -37,6 +39,7 @@ class GtkShell final : public Shell {
   // Set from a signal callback: a constant text, so setting it cannot throw there.
   const char* failure_ = nullptr;
   std::string start_uri_;
+  gtk::FileDialogHost file_dialogs_;
   int restarts_ = 0;
   gint64 restarts_since_ = 0;
 };
@@ -79,7 +82,8 @@ std::optional<ShellError> GtkShell::run(const ShellConfig& config) {
   gtk::register_app_scheme(context, config.bundle);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  gtk::install_script_bridge(content, config.router);
+  file_dialogs_.scripted = scripted_dialog_answer(config.options.automation, process_environment());
+  gtk::install_script_bridge(content, config.router, file_dialogs_);
   gtk::install_media_shim(content);
   // The start page plays a sound before any user gesture.
   WebKitWebsitePolicies* policies =
@@ -136,6 +140,7 @@ std::optional<ShellError> GtkShell::run(const ShellConfig& config) {
 
   GtkWindow* window =
       gtk::create_main_window(window_settings, GTK_WIDGET(view), window_icon_rgba());
+  file_dialogs_.parent = window;
   gtk::attach_close_guard(window, view);
   gtk::close_on_session_end(window);
   struct ShowRequests {

@@ -1,0 +1,91 @@
+// A learner exports their scores to a file in one data folder and imports it into a fresh one:
+// the attempts come back whole, a damaged file changes nothing and says why, and importing the
+// same file again adds nothing. The system's file dialog is answered through the host's test
+// seam (QETA_FILE_DIALOG_ANSWER names the file the dialog "chooses").
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { App, NO_OVERLAY, PAGE_STILL, makeDataDir, removeDataDir } from './harness.js';
+
+const attempt = (date, subject, topic, correct) => ({
+  _numerical_order: 1, _date: date, subject, topic,
+  report: { class: 'Form 5', correct, wrong: [{ qn_id: 'q9' }], percentage: '50.00', date: new Date(date).toISOString(), time: '0 : 1 : 2', _numerical_order: 1, qns: [...correct, 'q9'] },
+});
+
+const SCORES = [attempt(1765000000000, 'Physics', 'Waves', ['q1']), attempt(1765000100000, 'Biology', 'Review', ['q2'])];
+const MOCKS = [attempt(1765000200000, 'Physics', 'Mock 1', ['q3'])];
+
+/** Opens the settings page and waits until its score buttons answer. */
+async function openSettings(app) {
+  await app.waitForHome();
+  await app.run('app.sheet.close(".notice-sheet"); mainView.router.navigate("/settings/"); return true;');
+  await app.waitFor('return !!document.querySelector(".page-current[data-name=settings-page] #user-account").children.length', { what: 'the settings page with the learner card' });
+  await app.waitFor(PAGE_STILL, { what: 'the settings page to settle' });
+}
+
+/** Taps a button and returns the text of the alert it opens, after closing it. */
+async function alertAfter(app, selector) {
+  await app.tap(selector);
+  const text = await app.waitFor('const d = document.querySelector(".dialog.modal-in .dialog-text"); return d && d.textContent;', { what: `the alert after ${selector}` });
+  await app.run('app.dialog.close(); return true;');
+  await app.waitFor(NO_OVERLAY, { what: 'the alert to close' });
+  return text;
+}
+
+describe('scores to a file and back', () => {
+  let folder;
+  before(() => (folder = makeDataDir()));
+  after(() => removeDataDir(folder));
+
+  test('an export imported into a fresh data folder restores the attempts; a damaged file changes nothing', async () => {
+    const file = join(folder, 'usb-stick.json');
+    const first = await App.launch({ dataDir: join(folder, 'first'), env: { QETA_FILE_DIALOG_ANSWER: file } });
+    try {
+      await openSettings(first);
+      await first.run(`return Promise.all([
+        localforage.setItem('uscore_status_5', arguments[0]), localforage.setItem('u_school_mock_5', arguments[1]),
+        localforage.setItem('uquiz_count_5', 3), localforage.setItem('uscore_status_7', arguments[0])]);`, SCORES, MOCKS);
+      await first.tap('#qeta-scores-export');
+      const toast = await first.waitFor('const t = document.querySelector(".toast .toast-text"); return t && t.textContent;', { what: 'the export toast' });
+      assert.match(toast, /usb-stick\.json/);
+    } finally {
+      await first.quit();
+    }
+    const exported = readFileSync(file, 'utf8');
+    const parsed = JSON.parse(exported);
+    assert.deepEqual(Object.keys(parsed.items).sort(), ['u_school_mock_5', 'uquiz_count_5', 'uscore_status_5'], 'the active learner\'s keys only');
+
+    const second = await App.launch({ dataDir: join(folder, 'second'), env: { QETA_FILE_DIALOG_ANSWER: file } });
+    try {
+      await openSettings(second);
+      const mine = attempt(1765000050000, 'Chemistry', 'Acids', ['q5']);
+      await second.run('return localforage.setItem("uscore_status_5", [arguments[0]]);', mine);
+      const read = (key) => second.run(`return localforage.getItem(arguments[0]).then((v) => JSON.parse(JSON.stringify(v)));`, key);
+
+      writeFileSync(file, exported.slice(0, exported.length / 2));
+      assert.match(await alertAfter(second, '#qeta-scores-import'), /Nothing was imported: this is not a scores file, or it is cut short/);
+      const broken = JSON.parse(exported);
+      broken.items.uscore_status_5[1].subject = 42;
+      writeFileSync(file, JSON.stringify(broken));
+      assert.match(await alertAfter(second, '#qeta-scores-import'), /Nothing was imported: a list of attempts in this file is damaged \(uscore_status_5\)/);
+      assert.deepEqual(await read('uscore_status_5'), [mine], 'a damaged file changes nothing');
+      assert.equal(await read('u_school_mock_5'), null);
+
+      writeFileSync(file, exported);
+      assert.match(await alertAfter(second, '#qeta-scores-import'), /2 attempts added from usb-stick\.json/);
+      assert.deepEqual((await read('uscore_status_5')).map((a) => [a.subject, a.topic]),
+        [['Physics', 'Waves'], ['Chemistry', 'Acids'], ['Biology', 'Review']], 'the local attempt kept, the file\'s added in date order');
+      assert.deepEqual((await read('uscore_status_5'))[2], SCORES[1]);
+      assert.deepEqual(await read('u_school_mock_5'), MOCKS);
+      assert.equal(await read('uquiz_count_5'), 3);
+      assert.equal(await read('uscore_status_7'), null, 'another learner\'s scores never travel');
+
+      assert.match(await alertAfter(second, '#qeta-scores-import'), /Nothing new in usb-stick\.json/);
+      assert.equal((await read('uscore_status_5')).length, 3, 'no attempt twice');
+    } finally {
+      await second.quit();
+    }
+  });
+});
