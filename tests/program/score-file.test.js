@@ -16,6 +16,7 @@ const attempt = (date, subject, topic, correct) => ({
 
 const SCORES = [attempt(1765000000000, 'Physics', 'Waves', ['q1']), attempt(1765000100000, 'Biology', 'Review', ['q2'])];
 const MOCKS = [attempt(1765000200000, 'Physics', 'Mock 1', ['q3'])];
+const SCHEDULE = { format: 'qeta-review-1', items: [{ subject: 'Physics', qn_id: 'q9', step: 0, due: '2025-12-07', last: 1765000000000 }] };
 
 /** Opens the settings page and waits until its score buttons answer. */
 async function openSettings(app) {
@@ -46,7 +47,8 @@ describe('scores to a file and back', () => {
       await openSettings(first);
       await first.run(`return Promise.all([
         localforage.setItem('uscore_status_5', arguments[0]), localforage.setItem('u_school_mock_5', arguments[1]),
-        localforage.setItem('uquiz_count_5', 3), localforage.setItem('uscore_status_7', arguments[0])]);`, SCORES, MOCKS);
+        localforage.setItem('uquiz_count_5', 3), localforage.setItem('review_schedule_5', arguments[2]),
+        localforage.setItem('uscore_status_7', arguments[0])]);`, SCORES, MOCKS, SCHEDULE);
       await first.tap('#qeta-scores-export');
       const toast = await first.waitFor('const t = document.querySelector(".toast .toast-text"); return t && t.textContent;', { what: 'the export toast' });
       assert.match(toast, /usb-stick\.json/);
@@ -55,7 +57,7 @@ describe('scores to a file and back', () => {
     }
     const exported = readFileSync(file, 'utf8');
     const parsed = JSON.parse(exported);
-    assert.deepEqual(Object.keys(parsed.items).sort(), ['u_school_mock_5', 'uquiz_count_5', 'uscore_status_5'], 'the active learner\'s keys only');
+    assert.deepEqual(Object.keys(parsed.items).sort(), ['review_schedule_5', 'u_school_mock_5', 'uquiz_count_5', 'uscore_status_5'], 'the active learner\'s keys only');
 
     const second = await App.launch({ dataDir: join(folder, 'second'), env: { QETA_FILE_DIALOG_ANSWER: file } });
     try {
@@ -80,6 +82,7 @@ describe('scores to a file and back', () => {
       assert.deepEqual((await read('uscore_status_5'))[2], SCORES[1]);
       assert.deepEqual(await read('u_school_mock_5'), MOCKS);
       assert.equal(await read('uquiz_count_5'), 3);
+      assert.deepEqual(await read('review_schedule_5'), SCHEDULE);
       assert.equal(await read('uscore_status_7'), null, 'another learner\'s scores never travel');
 
       assert.match(await alertAfter(second, '#qeta-scores-import'), /Nothing new in usb-stick\.json/);

@@ -11,6 +11,9 @@ const attempt = (date, subject = 'Physics', topic = 'Waves') => ({
 
 const learner = { _key: '5', name: 'Ama Mensah', class: 'Form 5' };
 
+const entry = (qn_id, step, due, last) => ({ subject: 'Physics', qn_id, step, due, last });
+const schedule = (...items) => ({ format: 'qeta-review-1', items });
+
 /** A file text with the given items, as another computer would have written it. */
 const fileWith = (items, extra = {}) => JSON.stringify({ format: 'qeta-score-file', version: 1, saved: 1, learner: { _key: '5' }, items, ...extra });
 
@@ -20,7 +23,8 @@ test('a file carries the learner\'s own keys and reads back as the stored form',
     u_school_mock_5: [attempt(1000, 'Physics', 'Mock 1')],
     uquiz_count_5: 2,
     career_pledge_5: 'Nurse',
-    review_schedule_5: { q2: { due: 5 } },
+    review_schedule_5: schedule(entry('q2', 0, '2026-01-02', 1000)),
+    notes_seen_5: { q2: true },
     uscore_status_15: [attempt(9)],
     uscore_status_7: [attempt(9)],
     userData: { _key: '5' },
@@ -33,7 +37,8 @@ test('a file carries the learner\'s own keys and reads back as the stored form',
   assert.deepEqual(read.file.learner, learner);
   assert.equal(read.file.saved, 42);
   assert.deepEqual(Object.keys(read.file.items).sort(),
-    ['career_pledge_5', 'review_schedule_5', 'u_school_mock_5', 'uquiz_count_5', 'uscore_status_5']);
+    ['career_pledge_5', 'notes_seen_5', 'review_schedule_5', 'u_school_mock_5', 'uquiz_count_5', 'uscore_status_5']);
+  assert.deepEqual(read.file.items.review_schedule_5, items.review_schedule_5);
   // The marking date crosses the file as text and comes back a date.
   assert.ok(read.file.items.uscore_status_5[0].report.date instanceof Date);
   assert.deepEqual(read.file.items.uscore_status_5, items.uscore_status_5);
@@ -76,6 +81,7 @@ test('a file that is not whole is refused, saying why', () => {
     ['a negative counter', fileWith({ uquiz_count_5: -3 }), 'bad_count', 'uquiz_count_5'],
     ['a counter in text', fileWith({ uquiz_count_5: '3' }), 'bad_count', 'uquiz_count_5'],
     ['a pledge that is a list', fileWith({ career_pledge_5: ['Nurse'] }), 'bad_pledge', 'career_pledge_5'],
+    ['a review schedule of another form', fileWith({ review_schedule_5: { q1: { due: 3 } } }), 'bad_schedule', 'review_schedule_5'],
   ];
   for (const [name, text, fault, key] of cases) {
     const read = readScoreFile(text);
@@ -119,16 +125,25 @@ test('counters, pledges and keys of other kinds merge without losing what is sto
     ['career_pledge_5', null, 'Pilot', 'Pilot'],
     ['career_pledge_5', '', 'Pilot', 'Pilot'],
     ['career_pledge_5', null, null, null],
-    ['review_schedule_5', null, { q1: { due: 3 } }, { q1: { due: 3 } }],
-    ['review_schedule_5', { q1: { due: 9 } }, { q1: { due: 3 }, q2: { due: 4 } }, { q1: { due: 9 }, q2: { due: 4 } }],
+    ['notes_seen_5', null, { q1: { due: 3 } }, { q1: { due: 3 } }],
+    ['notes_seen_5', { q1: { due: 9 } }, { q1: { due: 3 }, q2: { due: 4 } }, { q1: { due: 9 }, q2: { due: 4 } }],
     ['games_math_A_5', [{ s: 1 }, { s: 2 }], [{ s: 2 }, { s: 3 }, { s: 3 }], [{ s: 1 }, { s: 2 }, { s: 3 }]],
-    ['review_schedule_5', 'odd', { q1: 1 }, 'odd'],
+    ['notes_seen_5', 'odd', { q1: 1 }, 'odd'],
+    // A review schedule: for each question, the entry of the later answer.
+    ['review_schedule_5', null, schedule(entry('q1', 0, '2026-01-02', 1000)), schedule(entry('q1', 0, '2026-01-02', 1000))],
+    ['review_schedule_5', schedule(entry('q1', 2, '2026-01-09', 5000), entry('q2', 0, '2026-01-03', 2000)),
+      schedule(entry('q1', 0, '2026-01-02', 1000), entry('q2', 1, '2026-01-05', 3000), entry('q3', 0, '2026-01-02', 1000)),
+      schedule(entry('q1', 2, '2026-01-09', 5000), entry('q2', 1, '2026-01-05', 3000), entry('q3', 0, '2026-01-02', 1000))],
   ];
   for (const [key, stored, incoming, expected] of cases) {
     assert.deepEqual(mergeScoreItem(key, '5', stored, incoming).value, expected, `${key}: ${JSON.stringify(stored)} + ${JSON.stringify(incoming)}`);
   }
-  const schedule = { q1: { due: 9 } };
-  assert.equal(mergeScoreItem('review_schedule_5', '5', schedule, { q1: { due: 1 } }).value, schedule, 'nothing new: the stored value itself');
+  for (const [key, stored, incoming] of [
+    ['notes_seen_5', { q1: { due: 9 } }, { q1: { due: 1 } }],
+    ['review_schedule_5', schedule(entry('q1', 2, '2026-01-09', 5000)), schedule(entry('q1', 0, '2026-01-02', 1000))],
+  ]) {
+    assert.equal(mergeScoreItem(key, '5', stored, incoming).value, stored, `${key}: nothing new gives the stored value itself`);
+  }
 });
 
 test('the offered file name is safe on every file system', () => {

@@ -2,6 +2,7 @@
 // checked and merged back. A file is taken whole or not at all: every part is checked before
 // anything is written, and a merge only adds (every stored attempt stays, no attempt twice).
 import { readServerAttempts, mergeScoreList, mergeMockList } from './score-merge.js';
+import { readSchedule, mergeReviewSchedules, reviewScheduleKey } from './review-schedule.js';
 
 export const SCORE_FILE_FORMAT = 'qeta-score-file';
 export const SCORE_FILE_VERSION = 1;
@@ -16,6 +17,7 @@ const SCORE_LIST = 'uscore_status_';
 const MOCK_LISTS = ['u_school_mock_', 'u_country_mock_', 'u_teacher_mock_'];
 const QUIZ_COUNT = 'uquiz_count_';
 const CAREER = 'career_pledge_';
+const REVIEW = reviewScheduleKey('');
 
 /**
  * Whether the store key is one of the learner's own: a prefix ending in "_" followed by the
@@ -61,7 +63,7 @@ export function scoreFileText(learner, items, savedAt) {
 
 /**
  * @typedef {'not_json' | 'not_score_file' | 'newer_version' | 'no_learner' | 'foreign_key' |
- *   'bad_scores' | 'bad_count' | 'bad_pledge'} ScoreFileFault
+ *   'bad_scores' | 'bad_count' | 'bad_pledge' | 'bad_schedule'} ScoreFileFault
  */
 
 /**
@@ -101,6 +103,10 @@ export function readScoreFile(text) {
     } else if (prefix === CAREER) {
       if (typeof value !== 'string' && value !== null) return { ok: false, fault: 'bad_pledge', key };
       items[key] = value;
+    } else if (prefix === REVIEW) {
+      const schedule = readSchedule(value);
+      if (!schedule) return { ok: false, fault: 'bad_schedule', key };
+      items[key] = schedule;
     } else {
       items[key] = value;
     }
@@ -152,7 +158,8 @@ function mergeUnknown(stored, incoming) {
  * The stored value with a file's value merged in, and how many entries it gained. `value` is the
  * stored value itself (the same reference) when the file adds nothing, so nothing is written.
  * Score lists follow the server's restore (same `_date`, subject and topic: the same attempt);
- * a mock list keeps one attempt per exam; a counter never goes down; a stored pledge stays.
+ * a mock list keeps one attempt per exam; a counter never goes down; a stored pledge stays; a
+ * review schedule keeps, for each question, the entry of the later answer.
  * @param {string} key a key of the file's learner
  * @param {string} learnerKey
  * @param {unknown} stored the stored value (null when absent)
@@ -176,6 +183,11 @@ export function mergeScoreItem(key, learnerKey, stored, incoming) {
   if (prefix === CAREER) {
     const keep = typeof stored === 'string' && stored !== '';
     return keep || incoming === null || incoming === '' ? { value: stored, added: 0 } : { value: incoming, added: 1 };
+  }
+  if (prefix === REVIEW) {
+    // For each question the entry set by the later answer stands (the local one on a tie).
+    const merged = mergeReviewSchedules(stored, incoming);
+    return merged && merged.changed > 0 ? { value: merged.schedule, added: merged.changed } : { value: stored, added: 0 };
   }
   return mergeUnknown(stored, incoming);
 }

@@ -267,5 +267,6 @@ export const STRING_ROWS = Object.freeze([
     "ce fichier contient des données qui ne sont pas les scores d'un utilisateur (${a})."],
   ['scores_fault_bad_scores', 'a list of attempts in this file is damaged (${a}).', 'une liste de tentatives de ce fichier est endommagée (${a}).'],
   ['scores_fault_bad_count', 'the quiz counter in this file is damaged.', 'le compteur de quiz de ce fichier est endommagé.'],
+  ['scores_fault_bad_schedule', 'the review schedule in this file is damaged.', 'le calendrier de révision de ce fichier est endommagé.'],
   ['scores_fault_bad_pledge', 'the career choice in this file is damaged.', 'le choix de carrière de ce fichier est endommagé.'],
 ]);
