@@ -21,3 +21,23 @@ foreach(pair ${icon_sizes})
             RENAME ${app_id}${ext})
   endif()
 endforeach()
+
+# What a Debian package needs beside the program: the copyright file, a compressed changelog and
+# manual page (compressed reproducibly: no name or time stamp in the gzip header).
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/qeta-zudadir)
+configure_file(packaging/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+set(packaging_gz)
+foreach(pair "${CMAKE_CURRENT_BINARY_DIR}/changelog:changelog.gz"
+             "${CMAKE_CURRENT_SOURCE_DIR}/packaging/qeta-zudadir.1:qeta-zudadir.1.gz")
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(GET pair 1 target)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}
+                     COMMAND ${GZIP_PROGRAM} -9 -n -c ${source} > ${CMAKE_CURRENT_BINARY_DIR}/${target}
+                     DEPENDS ${source} VERBATIM)
+  list(APPEND packaging_gz ${CMAKE_CURRENT_BINARY_DIR}/${target})
+endforeach()
+add_custom_target(qeta_packaging_docs ALL DEPENDS ${packaging_gz})
+install(FILES packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${doc_dir})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qeta-zudadir.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

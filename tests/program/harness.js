@@ -110,17 +110,18 @@ export class Driver {
 export class App {
   /**
    * Starts the program under a new driver.
-   * @param {{ dataDir: string, args?: string[], env?: NodeJS.ProcessEnv }} options
+   * @param {{ dataDir: string, args?: string[], env?: NodeJS.ProcessEnv, binary?: string }} options
+   *   binary: another copy of the program (an installed one) instead of the build's
    * @returns {Promise<App>}
    */
-  static async launch({ dataDir, args = [], env = {} }) {
+  static async launch({ dataDir, args = [], env = {}, binary = executable }) {
     const driver = await Driver.start(env);
     try {
       const session = await driver.request('POST', '/session', {
         capabilities: {
           alwaysMatch: {
             'webkitgtk:browserOptions': {
-              binary: executable,
+              binary,
               args: ['--automation', '--data-dir', dataDir, ...args],
             },
           },
