@@ -81,9 +81,10 @@ test('each profile has the shipped shape', () => {
     assert.equal(t.notices.length, 2);
     const fields = key === 'f3' ? SHORT_SUBJECT_FIELDS : SUBJECT_FIELDS;
     for (const s of t.subjects) assert.deepEqual(Object.keys(s), fields, `${key} ${s.name}`);
+    // A subject not taught at the class's level has neither a record nor an identifier.
     const ids = JSON.parse(p.user.subjects);
-    assert.equal(ids.length, 16, `${key}: user.subjects lists 16 identifiers`);
     const recorded = new Set(t.subjects.map((s) => s.id));
+    assert.deepEqual(ids.filter((id) => recorded.has(id)).sort(), [...recorded].sort(), `${key}: user.subjects lists every subject record`);
     assert.equal(ids.filter((id) => !recorded.has(id)).length, 1, `${key}: exactly one identifier has no record`);
     assert.deepEqual(Object.keys(p.assets_perm), ['dictionary', 'partners', 'careers', 'tips', 'faqs', 'professions']);
     assert.deepEqual(p.assets_perm, all[0][1].assets_perm, `${key}: assets_perm as in f3`);
