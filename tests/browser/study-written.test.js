@@ -94,7 +94,7 @@ test('model answers keep their list markers and a wide table scrolls inside its 
   const app = await startStudying(server, {
     record: (base) => studyRecord(base, {
       temp: {
-        essays: { History: [{ content: 'Explain the causes.', response: '<ul><li>Alliances</li></ul><ol><li>First</li></ol>' }] },
+        essays: { History: [{ content: 'Explain the causes.', response: '<ul><li>Alliances</li></ul><ol type="a"><li>First</li></ol>' }] },
         structurals: { Physics: [{ id: '41', content: 'Calculate the current.', response: `<ol><li>I = V / R</li><li>I = 2 A</li></ol>${wide}` }] },
       },
     }),
@@ -105,7 +105,7 @@ test('model answers keep their list markers and a wide table scrolls inside its 
       .map((li) => [li.textContent, getComputedStyle(li).display, getComputedStyle(li).listStyleType]));
     await openRoute(app, '/essays/History/');
     await tap(app, '.accordion-item > .item-link');
-    assert.deepEqual(await markers(), [['Alliances', 'list-item', 'disc'], ['First', 'list-item', 'decimal']]);
+    assert.deepEqual(await markers(), [['Alliances', 'list-item', 'disc'], ['First', 'list-item', 'lower-alpha']]);
 
     await openRoute(app, '/structurals/Physics/');
     await tap(app, '.accordion-item > .item-link');
