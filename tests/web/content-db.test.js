@@ -34,6 +34,24 @@ const SHORT_SUBJECT_FIELDS = ['id', 'name', 'subject_forum', 'username', 'catego
 const QUESTION_FIELDS = ['question_id', 'category', 'topic', 'class', '_class', 'subject', 'topic_arr',
   'question', 'answers', 'explanation', 'lang', 'img'];
 
+const VOID_ELEMENTS = new Set(['br', 'img', 'hr', 'wbr']);
+
+/**
+ * The first element a fragment leaves open or closes out of turn, or null. A written-practice
+ * record is placed inside one folding item; markup it leaves open would swallow the items after it.
+ * @param {string} html
+ */
+function unclosedTag(html) {
+  const open = [];
+  for (const [, slash, name] of html.matchAll(/<(\/?)([a-zA-Z][a-zA-Z0-9]*)\b[^>]*>/g)) {
+    const tag = name.toLowerCase();
+    if (VOID_ELEMENTS.has(tag)) continue;
+    if (!slash) open.push(tag);
+    else if (open.pop() !== tag) return `</${tag}>`;
+  }
+  return open.length ? `<${open.pop()}>` : null;
+}
+
 test('the file evaluates as a script defining students with f3, f5, f7 in order', () => {
   const context = {};
   vm.runInNewContext(`${text}\n;globalThis.__students = students;`, context, { filename: 'db.js' });
@@ -148,6 +166,7 @@ test('questions, notes and pictures are well formed and resolve', () => {
           for (const field of ['content', 'response']) {
             assert.ok(typeof r[field] === 'string' && r[field].trim() !== '', `${where} #${i + 1}: ${field}`);
             assert.ok(!/_(name|town|shop|currency|city|region)_/.test(r[field]), `${where} #${i + 1}: ${field} holds a placeholder`);
+            assert.equal(unclosedTag(r[field]), null, `${where} #${i + 1}: ${field} closes what it opens`);
           }
         }
         if (kind === 'structurals') {
