@@ -1,26 +1,81 @@
-// With the shipped content, the Form 3 class has no notes, videos, essays or structural
-// questions: its study lists are empty and no notice interrupts the learner.
+// The shipped Form 3 class: its lesson notes show and read aloud like any class's (its subject
+// records are the short ones), and the study lists it has nothing for are empty, without notices.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startServer, startApp, newProfile, storeValue } from './harness.js';
 import { dismissNotices, openTile, switchLearner, contentProfiles, openDialogs, goBack } from './steps.js';
-import { openRoute, currentPageName } from './study-steps.js';
+import { openRoute, tap, currentPageName, textsOf, listenToSpeech, heard } from './study-steps.js';
 
 let server;
 before(async () => { server = await startServer(); });
 after(() => server.close());
 
-test("the f3 profile's study lists are empty, without notices", async () => {
+/** Starts the program and makes the shipped Form 3 profile the active learner. */
+async function startAsForm3() {
   const app = await startApp(server.url, newProfile());
+  const students = await contentProfiles(app.page);
+  await dismissNotices(app);
+  await openTile(app, 'home-settings');
+  await switchLearner(app, students.f3.user.name);
+  const record = await storeValue(app.page, 'userData');
+  assert.equal(record._key, '3');
+  return { app, f3: students.f3 };
+}
+
+test('a Form 3 learner opens a Form 3 note from the home page and hears it read in its language', async () => {
+  const { app, f3 } = await startAsForm3();
   try {
     const { page } = app;
-    const students = await contentProfiles(page);
-    await dismissNotices(app);
-    await openTile(app, 'home-settings');
-    await switchLearner(app, students.f3.user.name);
+    const notes = f3.assets_temp.notes;
+    await goBack(app);
+    await tap(app, '.home-notes', { leaves: true, wait: 1200 });
+    assert.equal(await currentPageName(page), 'main-notes-page');
+    assert.deepEqual(await textsOf(page, '#notes-subject-list li a.button'), Object.keys(notes));
+
+    const english = Object.keys(notes).find((s) => notes[s][0].lang === 'en-US');
+    const french = Object.keys(notes).find((s) => notes[s][0].lang === 'fr-FR');
+    assert.ok(english && french, 'Form 3 has English and French notes');
+    for (const [subject, more, lang] of [[english, 'READ MORE ...', 'en-US'], [french, 'LIRE PLUS ...', 'fr-FR']]) {
+      await openRoute(app, `/notes/${subject}/`);
+      const cards = await page.evaluate(() => [...document.querySelectorAll('.page-current #topic-list .card')].map((card) => [
+        card.querySelector('.qeta-card-title h3').textContent,
+        (card.querySelector('.card-content img')?.getAttribute('src') ?? 'no picture').slice(0, 26),
+        card.querySelector('.card-footer a').textContent,
+      ]));
+      assert.deepEqual(cards, notes[subject].map((n) => [n.topic, n.img ? 'data:image/svg+xml;base64,' : 'no picture', more]), subject);
+
+      const [note] = notes[subject];
+      await tap(app, '#topic-list .card-footer a', { leaves: true, wait: 1500 });
+      assert.equal(await currentPageName(page), 'detailed-notes-page');
+      assert.deepEqual(await textsOf(page, '.topic-title'), [note.topic]);
+      assert.ok(await page.locator('.page-current #notes-in-detail .qeta-note-text img[src^="data:image/svg+xml;base64,"]').count() > 0,
+        `${subject}: the note's diagram is inline`);
+      await listenToSpeech(page);
+      await tap(app, '.read-me', { wait: 100 });
+      const [[kind, text, spokenLang]] = await heard(page);
+      assert.equal(kind, 'speak');
+      assert.equal(spokenLang, lang, subject);
+      // The topic, then (the card having a picture, no banner) the note's own first heading.
+      const heading = note.text.match(/<h3>([^<]*)<\/h3>/)[1];
+      assert.ok(text.startsWith(`${note.topic}. ${heading}.`), `${subject}: read from the topic on: ${text.slice(0, 80)}`);
+      assert.ok(text.length > 500 && !text.includes('volume_low_fill'), `${subject}: the body is read, not the icon label`);
+      await goBack(app);
+    }
+    assert.deepEqual(await openDialogs(page), []);
+    assert.deepEqual(app.errors, []);
+  } finally {
+    await app.close();
+  }
+});
+
+test("the f3 profile's empty study lists show no subject and no notice", async () => {
+  const { app } = await startAsForm3();
+  try {
+    const { page } = app;
     const record = await storeValue(page, 'userData');
-    assert.equal(record._key, '3');
-    for (const section of ['notes', 'videos', 'essays', 'structurals']) assert.deepEqual(record.assets_temp[section], [], section);
+    for (const section of ['videos', 'essays', 'structurals']) assert.deepEqual(record.assets_temp[section], [], section);
+    // A class without notes stores them as an empty array too: the notes list is then empty.
+    await page.evaluate((r) => setItem('userData', { ...r, assets_temp: { ...r.assets_temp, notes: [] } }), record);
 
     const lists = [
       ['/main-notes/', 'main-notes-page', '#notes-subject-list li'],

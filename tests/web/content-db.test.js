@@ -109,7 +109,6 @@ test('each profile has the shipped shape', () => {
   }
   const byKey = Object.fromEntries(all);
   assert.deepEqual([byKey.f3._key, byKey.f3.user.class], ['3', '5']);
-  assert.deepEqual(byKey.f3.assets_temp.notes, []);
 });
 
 test('questions, notes and pictures are well formed and resolve', () => {
@@ -206,14 +205,13 @@ test('the study material meets the shipped volumes', () => {
       ['SVG pictures', p.imgs.some((i) => i.file.startsWith('data:image/svg+xml;base64,'))],
     ];
     for (const [what, ok] of checks) assert.ok(ok, `${key}: ${what}`);
-    if (key !== 'f3') {
-      for (const [subject] of mcqs) {
-        const notes = p.assets_temp.notes[subject] ?? [];
-        assert.ok(notes.length >= 3, `${key} ${subject}: ${notes.length} notes, 3 wanted`);
-      }
-      const notes = Object.values(p.assets_temp.notes).flat();
-      assert.ok(notes.some((n) => /<img[^>]+src="data:image\//.test(n.text)), `${key}: notes with diagrams`);
+    // Every class has lesson notes, Form 3 (with its short subject records) included.
+    for (const [subject] of mcqs) {
+      const notes = p.assets_temp.notes[subject] ?? [];
+      assert.ok(notes.length >= 3, `${key} ${subject}: ${notes.length} notes, 3 wanted`);
     }
+    const notes = Object.values(p.assets_temp.notes).flat();
+    assert.ok(notes.some((n) => /<img[^>]+src="data:image\//.test(n.text)), `${key}: notes with diagrams`);
   }
   const perm = profiles()[0][1].assets_perm;
   assert.ok(perm.dictionary.length >= 300, `${perm.dictionary.length} dictionary entries`);
