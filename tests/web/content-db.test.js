@@ -213,6 +213,13 @@ test('the study material meets the shipped volumes', () => {
     const notes = Object.values(p.assets_temp.notes).flat();
     assert.ok(notes.some((n) => /<img[^>]+src="data:image\//.test(n.text)), `${key}: notes with diagrams`);
   }
+  // Form 7 writes each kind its A Level papers set: essays where a paper asks for them, structured
+  // questions where one does, at least 8 of each.
+  const f7 = Object.fromEntries(profiles()).f7.assets_temp;
+  const withEight = (section) => Object.entries(f7[section]).filter(([, r]) => r.length >= 8).map(([s]) => s).sort();
+  assert.deepEqual(withEight('structurals'), ['Biology', 'Chemistry', 'Computer Science', 'Economics', 'English Language',
+    'French', 'Geography', 'Mathematics', 'Physics']);
+  assert.deepEqual(withEight('essays'), ['Biology', 'Economics', 'English Language', 'French', 'Geography', 'History']);
   const perm = profiles()[0][1].assets_perm;
   assert.ok(perm.dictionary.length >= 300, `${perm.dictionary.length} dictionary entries`);
   assert.deepEqual(
