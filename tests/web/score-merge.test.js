@@ -59,6 +59,18 @@ test('mergeScoreList: local attempts kept in place, missing server attempts adde
   assert.deepEqual(local, [bio1, phy2], 'the stored list is not changed in place');
 });
 
+test('mergeScoreList: a local list out of date order, or holding a record without a date, keeps its order', () => {
+  // A record copied from a computer whose clock was wrong, and one that lost its date.
+  const undated = { subject: 'Biology', topic: 'Odd' };
+  const local = [phy2, bio1, undated, math3];
+  const between = attempt(2.5, 'Physics', 'Optics', ['a'], { numericalOrder: 7 });
+  const last = attempt(5, 'Physics', 'Heat');
+  const { list, added } = mergeScoreList(local, [serverCopy(last), serverCopy(between), serverCopy(chem1)]);
+  assert.equal(added, 3);
+  // Each new attempt goes before the first local attempt marked later than it.
+  assert.deepEqual(list, [chem1, phy2, bio1, undated, between, math3, last]);
+});
+
 test('mergeScoreList: what counts as the same attempt', () => {
   const cases = [
     ['same moment, subject and label', serverCopy(bio1), 0],

@@ -150,15 +150,17 @@ function merge(local, db, identity) {
   if (missing.length === 0) return { list: local, added: 0 };
 
   // Local attempts keep their places; each new one goes before the first attempt marked later.
-  const list = [...mine];
+  // Taken in date order, that first later attempt never moves back, so one walk places them all
+  // (a search per attempt made restoring thousands into an empty list take seconds).
   missing.sort((a, b) => a._date - b._date);
+  const dates = mine.map((entry) => (isRecord(entry) ? dateOf(entry._date) : null));
+  const list = [];
+  let next = 0;
   for (const attempt of missing) {
-    const later = list.findIndex((entry) => {
-      const date = isRecord(entry) ? dateOf(entry._date) : null;
-      return date !== null && date > attempt._date;
-    });
-    list.splice(later === -1 ? list.length : later, 0, attempt);
+    while (next < mine.length && !(dates[next] !== null && dates[next] > attempt._date)) list.push(mine[next++]);
+    list.push(attempt);
   }
+  while (next < mine.length) list.push(mine[next++]);
   return { list, added: missing.length };
 }
 
