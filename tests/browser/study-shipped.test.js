@@ -1,5 +1,6 @@
 // The shipped Form 3 class: its lesson notes show and read aloud like any class's (its subject
 // records are the short ones), and the study lists it has nothing for are empty, without notices.
+// Form 5's structural questions are reached from the home page and open one folding item per record.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startServer, startApp, newProfile, storeValue } from './harness.js';
@@ -90,6 +91,30 @@ test("the f3 profile's empty study lists show no subject and no notice", async (
       assert.deepEqual(await openDialogs(page), [], `${route}: no notice`);
       await goBack(app);
     }
+    assert.deepEqual(app.errors, []);
+  } finally {
+    await app.close();
+  }
+});
+
+test("Form 5's structured questions open from the home tile, under a subject name with a space", async () => {
+  const app = await startApp(server.url, newProfile());
+  try {
+    const { page } = app;
+    const section = (await contentProfiles(page)).f5.assets_temp.structurals;
+    await dismissNotices(app);
+    await openTile(app, 'home-structurals', 'main-structurals-page');
+    assert.deepEqual(await textsOf(page, '#structurals-subject-list li a.button'), Object.keys(section));
+
+    const subject = Object.keys(section).find((name) => name.includes(' '));
+    assert.ok(subject, 'a shipped subject name holds a space');
+    await tap(app, `#structurals-subject-list li:nth-child(${Object.keys(section).indexOf(subject) + 1}) a.button`, { leaves: true, wait: 1500 });
+    assert.deepEqual(await textsOf(page, '.subject-title'), [subject]);
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.page-current #structurals-placeholder .subject-identifier')].map((e) => e.id)),
+      section[subject].map((r) => r.id), 'one folding item per record, none swallowed by another');
+    await tap(app, '.accordion-item > .item-link', { nth: 0 });
+    assert.equal(await page.locator('.page-current .accordion-item-opened').count(), 1);
+    assert.deepEqual(await openDialogs(page), []);
     assert.deepEqual(app.errors, []);
   } finally {
     await app.close();
