@@ -76,7 +76,7 @@ describe('scores to a file and back', () => {
       assert.equal(await read('u_school_mock_5'), null);
 
       writeFileSync(file, exported);
-      assert.match(await alertAfter(second, '#qeta-scores-import'), /2 attempts added from usb-stick\.json/);
+      assert.match(await alertAfter(second, '#qeta-scores-import'), /^2 attempts added from usb-stick\.json/);
       assert.deepEqual((await read('uscore_status_5')).map((a) => [a.subject, a.topic]),
         [['Physics', 'Waves'], ['Chemistry', 'Acids'], ['Biology', 'Review']], 'the local attempt kept, the file\'s added in date order');
       assert.deepEqual((await read('uscore_status_5'))[2], SCORES[1]);
@@ -87,8 +87,32 @@ describe('scores to a file and back', () => {
 
       assert.match(await alertAfter(second, '#qeta-scores-import'), /Nothing new in usb-stick\.json/);
       assert.equal((await read('uscore_status_5')).length, 3, 'no attempt twice');
+
+      // Another learner's file (Form 7's, from another computer) goes to that learner, saying so.
+      const theirs = JSON.parse(exported);
+      theirs.learner = { _key: '7', name: 'Kofi', class: 'Form 7' };
+      theirs.items = { uscore_status_7: theirs.items.uscore_status_5 };
+      writeFileSync(file, JSON.stringify(theirs));
+      assert.match(await alertAfter(second, '#qeta-scores-import'), /2 attempts added from usb-stick\.json.*These are the scores of Kofi, Form 7: choose that learner to see them/s);
+      assert.equal((await read('uscore_status_7')).length, 2);
+      assert.equal((await read('uscore_status_5')).length, 3, 'the active learner\'s scores are not touched');
     } finally {
       await second.quit();
+    }
+  });
+
+  test('a file that cannot be written or read is said, and nothing is stored', async () => {
+    const nowhere = join(folder, 'no-such-folder', 'scores.json');
+    const app = await App.launch({ dataDir: join(folder, 'third'), env: { QETA_FILE_DIALOG_ANSWER: nowhere } });
+    try {
+      await openSettings(app);
+      assert.match(await alertAfter(app, '#qeta-scores-export'),
+        /^Your scores could not be exported: the file could not be saved \(cannot create a file in .*no-such-folder: No such file or directory\)\.$/);
+      assert.match(await alertAfter(app, '#qeta-scores-import'),
+        /^Nothing was imported: the file could not be read \(cannot open scores\.json: No such file or directory\)\.$/);
+      assert.equal(await app.run('return localforage.getItem("uscore_status_5");'), null);
+    } finally {
+      await app.quit();
     }
   });
 });

@@ -258,6 +258,7 @@ export const STRING_ROWS = Object.freeze([
   ['scores_import_kept', 'Some could not be saved yet: they are kept and will be saved as soon as storage works again.',
     "Certains n'ont pas encore pu être enregistrés : ils sont conservés et le seront dès que le stockage fonctionnera de nouveau."],
   ['scores_import_failed', 'Nothing was imported: ${a}', "Rien n'a été importé : ${a}"],
+  ['scores_fault_write', 'the file could not be saved (${a}).', "le fichier n'a pas pu être enregistré (${a})."],
   ['scores_fault_read', 'the file could not be read (${a}).', "le fichier n'a pas pu être lu (${a})."],
   ['scores_fault_not_json', 'this is not a scores file, or it is cut short.', "ce n'est pas un fichier de scores, ou il est incomplet."],
   ['scores_fault_not_score_file', 'this file is not a Qeta scores file.', "ce fichier n'est pas un fichier de scores Qeta."],

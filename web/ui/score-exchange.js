@@ -14,8 +14,11 @@ function host() {
   return bridge && typeof bridge.invoke === 'function' ? bridge : null;
 }
 
-/** Host error texts come as errors; what follows the command's own prefix is said to the learner. */
-const reasonOf = (err) => String((err && err.message) || err);
+/**
+ * The system's own words from a host error (such as "No such file or directory"): the host's
+ * English lead-in is dropped, since the learner's language says what failed.
+ */
+const detailOf = (err) => String((err && err.message) || err).replace(/^the file could not be (saved|read): /, '');
 
 /**
  * @typedef {{ _key: string, user?: { name?: string, class_public?: string } }} LearnerRecord
@@ -78,7 +81,7 @@ export async function exportScores(record) {
     if (!reply || !reply.saved) return { kind: 'cancelled' };
     return { kind: 'done', text: _lang_switcher('scores_exported', reply.name) };
   } catch (err) {
-    return { kind: 'failed', text: _lang_switcher('scores_export_failed', reasonOf(err)) };
+    return { kind: 'failed', text: _lang_switcher('scores_export_failed', _lang_switcher('scores_fault_write', detailOf(err))) };
   }
 }
 
@@ -98,7 +101,7 @@ export async function importScores(record) {
       filter_name: _lang_switcher('scores_file_filter'),
     });
   } catch (err) {
-    return { kind: 'failed', text: _lang_switcher('scores_import_failed', _lang_switcher('scores_fault_read', reasonOf(err))) };
+    return { kind: 'failed', text: _lang_switcher('scores_import_failed', _lang_switcher('scores_fault_read', detailOf(err))) };
   }
   if (!reply || !reply.opened) return { kind: 'cancelled' };
   const read = readScoreFile(reply.text);
