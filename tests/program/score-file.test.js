@@ -111,6 +111,9 @@ describe('scores to a file and back', () => {
       assert.match(await alertAfter(app, '#qeta-scores-import'),
         /^Nothing was imported: the file could not be read \(cannot open scores\.json: No such file or directory\)\.$/);
       assert.equal(await app.run('return localforage.getItem("uscore_status_5");'), null);
+      // The dialog commands check their arguments before any dialog opens.
+      const refused = await app.run(`return qetaHost.invoke('save_text_file', { text: 7 }).then((v) => 'ok: ' + JSON.stringify(v), (e) => 'error: ' + e.message)`);
+      assert.equal(refused, 'error: invalid args `text` for command `save_text_file`: a string is required');
     } finally {
       await app.quit();
     }
