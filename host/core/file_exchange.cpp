@@ -53,8 +53,8 @@ bool is_file_dialog_command(std::string_view name) {
   return name == "save_text_file" || name == "open_text_file";
 }
 
-std::variant<FileDialogRequest, CommandError> parse_file_dialog_request(std::string_view name,
-                                                                        const nlohmann::json& args) {
+std::variant<FileDialogRequest, CommandError> parse_file_dialog_request(
+    std::string_view name, const nlohmann::json& args) {
   FileDialogRequest request;
   request.filter_name = text_arg(args, "filter_name", "JSON");
   if (name == "open_text_file") {
@@ -66,9 +66,11 @@ std::variant<FileDialogRequest, CommandError> parse_file_dialog_request(std::str
   const auto* text = args.is_object() && args.contains("text")
                          ? args["text"].get_ptr<const std::string*>()
                          : nullptr;
-  if (!text) return CommandError{"invalid args `text` for command `save_text_file`: a string is required"};
+  if (!text)
+    return CommandError{"invalid args `text` for command `save_text_file`: a string is required"};
   if (text->size() > kExchangeFileMaxBytes) {
-    return CommandError{"the text is larger than " + std::to_string(kExchangeFileMaxBytes) + " bytes"};
+    return CommandError{"the text is larger than " + std::to_string(kExchangeFileMaxBytes) +
+                        " bytes"};
   }
   request.kind = FileDialogKind::kSave;
   request.text = *text;
@@ -93,7 +95,8 @@ CommandReply complete_file_dialog(const FileDialogRequest& request,
   return nlohmann::json{{"opened", true}, {"name", name}, {"text", std::move(std::get<0>(read))}};
 }
 
-std::optional<std::optional<fs::path>> scripted_dialog_answer(bool automation, const EnvLookup& env) {
+std::optional<std::optional<fs::path>> scripted_dialog_answer(bool automation,
+                                                              const EnvLookup& env) {
   if (!automation) return std::nullopt;
   auto answer = env(kFileDialogAnswerVariable);
   if (!answer) return std::nullopt;

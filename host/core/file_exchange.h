@@ -9,12 +9,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 #include "core/command_router.h"
 #include "core/data_location.h"
@@ -57,10 +56,11 @@ std::optional<std::optional<std::filesystem::path>> scripted_dialog_answer(bool 
 
 // Writes text to path whole or not at all: a temporary file beside it, synced, then renamed over
 // it. An error text on failure (the former file, if any, is untouched).
-std::optional<std::string> write_text_file(const std::filesystem::path& path, std::string_view text);
+std::optional<std::string> write_text_file(const std::filesystem::path& path,
+                                           std::string_view text);
 
 // The file's text; an error text when it cannot be read, is larger than max_bytes or is not UTF-8.
-std::variant<std::string, std::string> read_text_file(const std::filesystem::path& path,
-                                                      std::size_t max_bytes = kExchangeFileMaxBytes);
+std::variant<std::string, std::string> read_text_file(
+    const std::filesystem::path& path, std::size_t max_bytes = kExchangeFileMaxBytes);
 
 }  // namespace qeta

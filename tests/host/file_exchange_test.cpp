@@ -27,7 +27,8 @@ class FileExchange : public ::testing::Test {
 
   std::vector<std::string> files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -48,7 +49,7 @@ FileDialogRequest request_of(std::string_view name, const json& args) {
   auto parsed = parse_file_dialog_request(name, args);
   if (auto* error = std::get_if<CommandError>(&parsed)) ADD_FAILURE() << error->message;
   return std::holds_alternative<FileDialogRequest>(parsed) ? std::get<FileDialogRequest>(parsed)
-                                                            : FileDialogRequest{};
+                                                           : FileDialogRequest{};
 }
 
 json value_of(const CommandReply& reply) {
@@ -57,8 +58,9 @@ json value_of(const CommandReply& reply) {
 }
 
 std::string error_of(const CommandReply& reply) {
-  return std::holds_alternative<CommandError>(reply) ? std::get<CommandError>(reply).message
-                                                     : "(no error: " + std::get<json>(reply).dump() + ")";
+  return std::holds_alternative<CommandError>(reply)
+             ? std::get<CommandError>(reply).message
+             : "(no error: " + std::get<json>(reply).dump() + ")";
 }
 
 TEST(FileDialogRequests, ArgumentsAreCheckedAndNamesKeptPlain) {
@@ -76,7 +78,9 @@ TEST(FileDialogRequests, ArgumentsAreCheckedAndNamesKeptPlain) {
       {"save_text_file", json::object(), "invalid args `text`"},
       {"save_text_file", json(nullptr), "invalid args `text`"},
       {"save_text_file", {{"text", 5}}, "invalid args `text`"},
-      {"save_text_file", {{"text", std::string(kExchangeFileMaxBytes + 1, 'x')}}, "the text is larger"},
+      {"save_text_file",
+       {{"text", std::string(kExchangeFileMaxBytes + 1, 'x')}},
+       "the text is larger"},
       {"delete_file", json::object(), "command delete_file not found"},
   };
   for (const auto& c : refused) {
@@ -88,8 +92,12 @@ TEST(FileDialogRequests, ArgumentsAreCheckedAndNamesKeptPlain) {
 
   // A suggested name is only a name: anything that could point elsewhere falls back.
   const std::map<json, std::string> names = {
-      {"mine.json", "mine.json"},     {"../../etc/passwd", "scores.json"}, {"a/b.json", "scores.json"},
-      {".hidden", "scores.json"},     {"", "scores.json"},                 {42, "scores.json"},
+      {"mine.json", "mine.json"},
+      {"../../etc/passwd", "scores.json"},
+      {"a/b.json", "scores.json"},
+      {".hidden", "scores.json"},
+      {"", "scores.json"},
+      {42, "scores.json"},
       {std::string(300, 'n'), "scores.json"},
   };
   for (const auto& [suggested, expected] : names) {
@@ -117,16 +125,25 @@ TEST_F(FileExchange, ACancelTouchesNothing) {
 TEST_F(FileExchange, ASaveLandsWholeAndReadsBack) {
   const std::string text = "{\"format\":\"qeta-score-file\",\"name\":\"Élodie\"}\n";
   put("scores.json", "an older export");
-  auto saved = value_of(complete_file_dialog(request_of("save_text_file", {{"text", text}}), dir_ / "scores.json"));
-  EXPECT_EQ(saved, json({{"saved", true}, {"name", "scores.json"}})) << "the reply names the file, not its folder";
+  auto saved = value_of(
+      complete_file_dialog(request_of("save_text_file", {{"text", text}}), dir_ / "scores.json"));
+  EXPECT_EQ(saved, json({{"saved", true}, {"name", "scores.json"}}))
+      << "the reply names the file, not its folder";
   EXPECT_EQ(contents("scores.json"), text);
   EXPECT_EQ(files(), std::vector<std::string>{"scores.json"}) << "no temporary file is left";
   struct stat info {};
   ASSERT_EQ(stat((dir_ / "scores.json").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0444, 0444 & ~[] { mode_t m = umask(0); umask(m); return m; }())
+  EXPECT_EQ(
+      info.st_mode & 0444, 0444 &
+                               ~[] {
+                                 mode_t m = umask(0);
+                                 umask(m);
+                                 return m;
+                               }())
       << "readable like the learner's other files";
 
-  auto opened = value_of(complete_file_dialog(request_of("open_text_file", {}), dir_ / "scores.json"));
+  auto opened =
+      value_of(complete_file_dialog(request_of("open_text_file", {}), dir_ / "scores.json"));
   EXPECT_EQ(opened, json({{"opened", true}, {"name", "scores.json"}, {"text", text}}));
 }
 
@@ -138,7 +155,8 @@ TEST_F(FileExchange, AFailedSaveLeavesTheFormerFileAndNoLitter) {
   // A folder stands where the file would go: the rename fails after the temporary is written.
   fs::create_directory(dir_ / "taken.json");
   put("taken.json/inside", "x");
-  EXPECT_TRUE(error_of(complete_file_dialog(request, dir_ / "taken.json")).starts_with("the file could not be saved"));
+  EXPECT_TRUE(error_of(complete_file_dialog(request, dir_ / "taken.json"))
+                  .starts_with("the file could not be saved"));
   EXPECT_EQ(files(), (std::vector<std::string>{"scores.json", "taken.json"}));
   EXPECT_EQ(contents("scores.json"), "old");
 }
@@ -177,8 +195,10 @@ TEST(FileDialogSeam, AnswersOnlyUnderAutomation) {
       return name == kFileDialogAnswerVariable ? value : std::nullopt;
     };
   };
-  EXPECT_EQ(scripted_dialog_answer(false, env_with("/tmp/x.json")), std::nullopt) << "ignored in a normal run";
-  EXPECT_EQ(scripted_dialog_answer(true, env_with(std::nullopt)), std::nullopt) << "dialogs are shown";
+  EXPECT_EQ(scripted_dialog_answer(false, env_with("/tmp/x.json")), std::nullopt)
+      << "ignored in a normal run";
+  EXPECT_EQ(scripted_dialog_answer(true, env_with(std::nullopt)), std::nullopt)
+      << "dialogs are shown";
   auto cancel = scripted_dialog_answer(true, env_with(""));
   ASSERT_TRUE(cancel.has_value());
   EXPECT_FALSE(cancel->has_value()) << "the empty text is a cancel";

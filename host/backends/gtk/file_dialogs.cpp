@@ -34,8 +34,8 @@ void send(PendingDialog& pending, const CommandReply& reply) {
     webkit_script_message_reply_return_value(pending.reply, value);
     g_object_unref(value);
   } else {
-    webkit_script_message_reply_return_error_message(pending.reply,
-                                                     std::get<CommandError>(answer).message.c_str());
+    webkit_script_message_reply_return_error_message(
+        pending.reply, std::get<CommandError>(answer).message.c_str());
   }
 }
 
@@ -49,8 +49,8 @@ void finish(PendingDialog* pending, const std::optional<std::filesystem::path>& 
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   std::optional<std::filesystem::path> chosen;
   if (response == GTK_RESPONSE_ACCEPT) {
-    std::unique_ptr<char, decltype(&g_free)> name(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)),
-                                                  &g_free);
+    std::unique_ptr<char, decltype(&g_free)> name(
+        gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)), &g_free);
     if (!name) {
       // A place without a local path (a remote share seen through the file manager).
       auto* pending = static_cast<PendingDialog*>(data);
@@ -81,15 +81,21 @@ void run_file_dialog(FileDialogHost& host, FileDialogRequest request, JSCContext
     return;
   }
   host.open = true;
-  auto* pending = new PendingDialog{&host, std::move(request), static_cast<JSCContext*>(g_object_ref(context)),
-                                    webkit_script_message_reply_ref(reply), nullptr, std::nullopt};
+  auto* pending = new PendingDialog{&host,
+                                    std::move(request),
+                                    static_cast<JSCContext*>(g_object_ref(context)),
+                                    webkit_script_message_reply_ref(reply),
+                                    nullptr,
+                                    std::nullopt};
   if (host.scripted) {
     // As a real dialog does, the answer comes from the event loop, after this call returns.
     pending->scripted_choice = *host.scripted;
-    g_idle_add_once([](gpointer data) {
-      auto* pending = static_cast<PendingDialog*>(data);
-      finish(pending, pending->scripted_choice);
-    }, pending);
+    g_idle_add_once(
+        [](gpointer data) {
+          auto* pending = static_cast<PendingDialog*>(data);
+          finish(pending, pending->scripted_choice);
+        },
+        pending);
     return;
   }
   const bool save = pending->request.kind == FileDialogKind::kSave;
