@@ -220,6 +220,14 @@ test('the study material meets the shipped volumes', () => {
   assert.deepEqual(withEight('structurals'), ['Biology', 'Chemistry', 'Computer Science', 'Economics', 'English Language',
     'French', 'Geography', 'Mathematics', 'Physics']);
   assert.deepEqual(withEight('essays'), ['Biology', 'Economics', 'English Language', 'French', 'Geography', 'History']);
+  // Form 5 likewise for its O Level papers: structured questions in every subject with questions,
+  // essays except in Computer Science, Mathematics and Physics, whose papers set none.
+  const f5 = Object.fromEntries(profiles()).f5.assets_temp;
+  const f5WithEight = (section) => Object.entries(f5[section]).filter(([, r]) => r.length >= 8).map(([s]) => s).sort();
+  assert.deepEqual(f5WithEight('structurals'), ['Biology', 'Chemistry', 'Computer Science', 'Economics', 'English Language',
+    'French', 'Geography', 'History', 'Literature in English', 'Mathematics', 'Physics']);
+  assert.deepEqual(f5WithEight('essays'), ['Biology', 'Chemistry', 'Economics', 'English Language', 'French', 'Geography',
+    'History', 'Literature in English']);
   const perm = profiles()[0][1].assets_perm;
   assert.ok(perm.dictionary.length >= 300, `${perm.dictionary.length} dictionary entries`);
   assert.deepEqual(
