@@ -60,6 +60,7 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
       return;
     }
     chosen = std::filesystem::path(name.get());
+    static_cast<PendingDialog*>(data)->host->last_folder = chosen->parent_path();
   }
   finish(static_cast<PendingDialog*>(data), chosen);
 }
@@ -104,6 +105,9 @@ void run_file_dialog(FileDialogHost& host, FileDialogRequest request, JSCContext
       save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(pending->dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
+  const std::string folder =
+      host.last_folder.empty() ? std::string(g_get_home_dir()) : host.last_folder.string();
+  gtk_file_chooser_set_current_folder(chooser, folder.c_str());
   gtk_file_chooser_add_filter(chooser, json_filter(pending->request.filter_name));
   if (save) {
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);

@@ -18,6 +18,8 @@ struct FileDialogHost {
   // Set by the test seam: every dialog answers this at once, without showing.
   std::optional<std::optional<std::filesystem::path>> scripted;
   bool open = false;
+  // Where the next dialog opens: the folder of the last file chosen (a USB stick, say), else home.
+  std::filesystem::path last_folder;
 };
 
 // Shows the dialog of the request and answers reply (in context) when it closes.
