@@ -45,10 +45,12 @@ describe('scores to a file and back', () => {
     const first = await App.launch({ dataDir: join(folder, 'first'), env: { QETA_FILE_DIALOG_ANSWER: file } });
     try {
       await openSettings(first);
-      await first.run(`return Promise.all([
-        localforage.setItem('uscore_status_5', arguments[0]), localforage.setItem('u_school_mock_5', arguments[1]),
+      // As marking stores them: the report's date is a date, not text.
+      await first.run(`const stored = (list) => list.map((a) => ({ ...a, report: { ...a.report, date: new Date(a.report.date) } }));
+        return Promise.all([
+        localforage.setItem('uscore_status_5', stored(arguments[0])), localforage.setItem('u_school_mock_5', stored(arguments[1])),
         localforage.setItem('uquiz_count_5', 3), localforage.setItem('review_schedule_5', arguments[2]),
-        localforage.setItem('uscore_status_7', arguments[0])]);`, SCORES, MOCKS, SCHEDULE);
+        localforage.setItem('uscore_status_7', stored(arguments[0]))]);`, SCORES, MOCKS, SCHEDULE);
       await first.tap('#qeta-scores-export');
       const toast = await first.waitFor('const t = document.querySelector(".toast .toast-text"); return t && t.textContent;', { what: 'the export toast' });
       assert.match(toast, /usb-stick\.json/);
@@ -63,8 +65,9 @@ describe('scores to a file and back', () => {
     try {
       await openSettings(second);
       const mine = attempt(1765000050000, 'Chemistry', 'Acids', ['q5']);
-      await second.run('return localforage.setItem("uscore_status_5", [arguments[0]]);', mine);
+      await second.run('return localforage.setItem("uscore_status_5", [{ ...arguments[0], report: { ...arguments[0].report, date: new Date(arguments[0].report.date) } }]);', mine);
       const read = (key) => second.run(`return localforage.getItem(arguments[0]).then((v) => JSON.parse(JSON.stringify(v)));`, key);
+      const datesAreDates = () => second.run(`return localforage.getItem('uscore_status_5').then((list) => list.map((a) => a.report.date instanceof Date));`);
 
       writeFileSync(file, exported.slice(0, exported.length / 2));
       assert.match(await alertAfter(second, '#qeta-scores-import'), /Nothing was imported: this is not a scores file, or it is cut short/);
@@ -80,6 +83,7 @@ describe('scores to a file and back', () => {
       assert.deepEqual((await read('uscore_status_5')).map((a) => [a.subject, a.topic]),
         [['Physics', 'Waves'], ['Chemistry', 'Acids'], ['Biology', 'Review']], 'the local attempt kept, the file\'s added in date order');
       assert.deepEqual((await read('uscore_status_5'))[2], SCORES[1]);
+      assert.deepEqual(await datesAreDates(), [true, true, true], 'imported attempts get their report dates back as dates, as marking stores them');
       assert.deepEqual(await read('u_school_mock_5'), MOCKS);
       assert.equal(await read('uquiz_count_5'), 3);
       assert.deepEqual(await read('review_schedule_5'), SCHEDULE);
