@@ -15,6 +15,7 @@ const kTiles = {
   people: 'users-group',
   mcqs: 'checklist',
   book: 'book',
+  essay: 'writing',
   video: 'video',
   'stats-2': 'chart-bar',
   results: 'certificate',

@@ -12,7 +12,7 @@ const cases = [
   {
     locale: 'fr-CA',
     labels: { 'home-teacher': 'TUTEURS ENLI', 'home-learning-tips': "CONSEILS D'A", 'home-games': 'JEUX EDUCATI',
-      'home-structurals': 'QUESTION-REP', 'home-notes': 'COURS', 'home-mcqs': 'QCM', 'home-news': 'Actualités',
+      'home-structurals': 'QUESTION-REP', 'home-essay': 'RÉDACTIONS', 'home-notes': 'COURS', 'home-mcqs': 'QCM', 'home-news': 'Actualités',
       'home-subjects': 'MY SUBJECTS', 'home-results': 'RESULTS', 'home-settings': 'PARAMÈTRES' },
     greetings: ['Bonjour', 'Bon après-midi', 'Bonsoir'],
     school: 'Choisissez votre école',
@@ -21,7 +21,7 @@ const cases = [
   {
     locale: 'de-DE',
     labels: { 'home-teacher': 'ONLINE TUTOR', 'home-learning-tips': 'LEARNING TIP', 'home-games': 'BRAIN TEASER',
-      'home-structurals': 'STRUCTURALS', 'home-notes': 'NOTES', 'home-mcqs': 'MCQs', 'home-news': 'News',
+      'home-structurals': 'STRUCTURALS', 'home-essay': 'ESSAYS', 'home-notes': 'NOTES', 'home-mcqs': 'MCQs', 'home-news': 'News',
       'home-subjects': 'MY SUBJECTS', 'home-results': 'RESULTS', 'home-settings': 'SETTINGS' },
     greetings: ['Good morning', 'Good afternoon', 'Good evening'],
     school: 'Choose Your School',

@@ -59,7 +59,7 @@ test('after working as Form 3, a restart makes Form 5 active again and keeps the
     assert.equal(await first.page.textContent('.username-menu'), `Qeta Zudadir: ${students.f3.user.name}`);
     await first.page.evaluate(() => _translate_home_page());
     await settle(first, 200);
-    assert.deepEqual((await homeScreen(first.page)).hiddenTiles, ['home-structurals', 'home-video']);
+    assert.deepEqual((await homeScreen(first.page)).hiddenTiles, ['home-essay', 'home-structurals', 'home-video']);
     await first.page.evaluate((s) => load_param('uscore_status_3', s), score);
   } finally {
     await first.close();

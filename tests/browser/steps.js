@@ -82,7 +82,7 @@ export function homeScreen(page) {
       banner: document.querySelector('.username-menu').textContent,
       hiddenTiles: hidden,
       labels: Object.fromEntries(['home-subjects', 'home-teacher', 'home-learning-tips', 'home-notes', 'home-mcqs',
-        'home-structurals', 'home-games', 'home-results', 'home-settings', 'home-news'].map((c) => [c, label(c)])),
+        'home-structurals', 'home-essay', 'home-games', 'home-results', 'home-settings', 'home-news'].map((c) => [c, label(c)])),
       notices: [...document.querySelectorAll('#list-elements span a')].map((a) => [a.textContent, a.getAttribute('href')]),
       noticesOpen: document.querySelector('.notice-sheet').classList.contains('modal-in'),
       signUpOpen: !!document.querySelector('.popup-login.modal-in'),

@@ -97,26 +97,38 @@ test("the f3 profile's empty study lists show no subject and no notice", async (
   }
 });
 
-test("Form 5's structured questions open from the home tile, under a subject name with a space", async () => {
-  const app = await startApp(server.url, newProfile());
-  try {
-    const { page } = app;
-    const section = (await contentProfiles(page)).f5.assets_temp.structurals;
-    await dismissNotices(app);
-    await openTile(app, 'home-structurals', 'main-structurals-page');
-    assert.deepEqual(await textsOf(page, '#structurals-subject-list li a.button'), Object.keys(section));
+// Each written kind opens from its home tile; every record is one folding item (none swallowed by
+// another), reached through a subject name with a space in it.
+const WRITTEN_KINDS = [
+  { kind: 'structurals', tile: 'home-structurals', list: 'main-structurals-page' },
+  { kind: 'essays', tile: 'home-essay', list: 'main-essays-page' },
+];
+for (const { kind, tile, list } of WRITTEN_KINDS) {
+  test(`Form 5's ${kind} open from the home tile, under a subject name with a space`, async () => {
+    const app = await startApp(server.url, newProfile());
+    try {
+      const { page } = app;
+      const section = (await contentProfiles(page)).f5.assets_temp[kind];
+      await dismissNotices(app);
+      await openTile(app, tile, list);
+      assert.deepEqual(await textsOf(page, `#${kind}-subject-list li a.button`), Object.keys(section));
 
-    const subject = Object.keys(section).find((name) => name.includes(' '));
-    assert.ok(subject, 'a shipped subject name holds a space');
-    await tap(app, `#structurals-subject-list li:nth-child(${Object.keys(section).indexOf(subject) + 1}) a.button`, { leaves: true, wait: 1500 });
-    assert.deepEqual(await textsOf(page, '.subject-title'), [subject]);
-    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.page-current #structurals-placeholder .subject-identifier')].map((e) => e.id)),
-      section[subject].map((r) => r.id), 'one folding item per record, none swallowed by another');
-    await tap(app, '.accordion-item > .item-link', { nth: 0 });
-    assert.equal(await page.locator('.page-current .accordion-item-opened').count(), 1);
-    assert.deepEqual(await openDialogs(page), []);
-    assert.deepEqual(app.errors, []);
-  } finally {
-    await app.close();
-  }
-});
+      const subject = Object.keys(section).find((name) => name.includes(' '));
+      assert.ok(subject, 'a shipped subject name holds a space');
+      await tap(app, `#${kind}-subject-list li:nth-child(${Object.keys(section).indexOf(subject) + 1}) a.button`, { leaves: true, wait: 1500 });
+      assert.deepEqual(await textsOf(page, '.subject-title'), [subject]);
+      assert.equal(await page.locator(`.page-current #${kind}-placeholder li.accordion-item`).count(),
+        section[subject].length, 'one folding item per record, none swallowed by another');
+      if (kind === 'structurals') {
+        assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.page-current #structurals-placeholder .subject-identifier')].map((e) => e.id)),
+          section[subject].map((r) => r.id));
+      }
+      await tap(app, '.accordion-item > .item-link', { nth: 0 });
+      assert.equal(await page.locator('.page-current .accordion-item-opened').count(), 1);
+      assert.deepEqual(await openDialogs(page), []);
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
+}
