@@ -52,8 +52,9 @@ describe('scores to a file and back', () => {
         localforage.setItem('uquiz_count_5', 3), localforage.setItem('review_schedule_5', arguments[2]),
         localforage.setItem('uscore_status_7', stored(arguments[0]))]);`, SCORES, MOCKS, SCHEDULE);
       await first.tap('#qeta-scores-export');
-      const toast = await first.waitFor('const t = document.querySelector(".toast .toast-text"); return t && t.textContent;', { what: 'the export toast' });
-      assert.match(toast, /usb-stick\.json/);
+      const toast = await first.waitFor(`return [...document.querySelectorAll('.toast .toast-text')].map((t) => t.textContent).find((t) => t.includes('usb-stick.json'));`,
+        { what: 'the toast naming the exported file' });
+      assert.equal(toast, 'Your scores are saved in usb-stick.json.');
     } finally {
       await first.quit();
     }
