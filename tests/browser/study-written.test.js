@@ -89,13 +89,13 @@ test('a subject without questions shows the no-content notice and nothing else',
   }
 });
 
-test('model answers keep their list markers and a wide table scrolls inside its answer', async () => {
+test('model answers keep their list markers, and a wide table scrolls inside its question or answer', async () => {
   const wide = `<table><tr>${Array.from({ length: 14 }, (_, i) => `<td>column ${i + 1}</td>`).join('')}</tr></table>`;
   const app = await startStudying(server, {
     record: (base) => studyRecord(base, {
       temp: {
         essays: { History: [{ content: 'Explain the causes.', response: '<ul><li>Alliances</li></ul><ol type="a"><li>First</li></ol>' }] },
-        structurals: { Physics: [{ id: '41', content: 'Calculate the current.', response: `<ol><li>I = V / R</li><li>I = 2 A</li></ol>${wide}` }] },
+        structurals: { Physics: [{ id: '41', content: `<p>Use the readings.</p>${wide}<p>Calculate the current.</p>`, response: `<ol><li>I = V / R</li><li>I = 2 A</li></ol>${wide}` }] },
       },
     }),
   });
@@ -112,11 +112,18 @@ test('model answers keep their list markers and a wide table scrolls inside its 
     assert.deepEqual(await markers(), [['I = V / R', 'list-item', 'decimal'], ['I = 2 A', 'list-item', 'decimal']]);
     const widths = await page.evaluate(() => {
       const content = document.querySelector('.page-current .page-content');
-      const table = document.querySelector('.page-current .accordion-item-content table');
-      return { page: content.scrollWidth - content.clientWidth, table: table.scrollWidth - table.clientWidth };
+      const tables = [...document.querySelectorAll('.page-current .accordion-item table')];
+      const title = document.querySelector('.page-current .accordion-item .panel-title');
+      return {
+        page: content.scrollWidth - content.clientWidth,
+        tables: tables.map((t) => t.scrollWidth > t.clientWidth),
+        // The heading hides what overflows it, so a title wider than the screen loses the ends of its lines.
+        titleOverScreen: title.getBoundingClientRect().right - document.documentElement.clientWidth,
+      };
     });
     assert.equal(widths.page, 0, 'the page itself does not scroll sideways');
-    assert.ok(widths.table > 0, `the table scrolls within its own box: ${JSON.stringify(widths)}`);
+    assert.deepEqual(widths.tables, [true, true], 'each table scrolls within its own box');
+    assert.ok(widths.titleOverScreen <= 0, `the question's lines end on the screen: ${JSON.stringify(widths)}`);
     assert.deepEqual(app.errors, []);
   } finally {
     await app.close();
