@@ -268,6 +268,83 @@ export const NO_OVERLAY = `return ${NO_OVERLAY_EXPR}`;
 export const PAGE_STILL = `return ${NO_OVERLAY_EXPR} && !/router-transition/.test(document.querySelector('.view-main').className)
   && mainView.router.allowPageChange !== false`;
 
+/**
+ * From the home page to a topic quiz of the first subject, ready to be marked: the MCQs tile, the
+ * subject list, the chooser's first topic. Every question is answered with its right choice.
+ * @param {App} app
+ */
+export async function openTopicQuiz(app) {
+  await app.run('app.sheet.close(".notice-sheet"); return true;');
+  await app.tap('.page[data-name="index-page"] .home-mcqs');
+  await app.waitFor('return document.querySelectorAll("#mcq-subject-list li a").length > 0', { what: 'the subject list' });
+  await app.waitFor(PAGE_STILL, { what: 'the subject list to settle' });
+  await app.tap('#mcq-subject-list li a');
+  await app.waitFor('return document.querySelectorAll("#popup-qeta.modal-in .subj-topics").length > 0', { timeout: 30000, what: 'the chooser' });
+  await app.waitFor(NO_OVERLAY, { what: 'the chooser to settle' });
+  await app.tap('#popup-qeta .subj-topics');
+  await app.waitFor('return document.querySelectorAll("#qeta-quiz .question-container").length > 0 && document.getElementById("submit").style.display !== "none"',
+    { timeout: 30000, what: 'the quiz' });
+  await app.run(`document.querySelectorAll('#qeta-quiz .answers input[value="a"]').forEach((input) => input.click()); return true;`);
+  await app.waitFor(NO_OVERLAY, { what: 'the quiz to settle' });
+}
+
+/**
+ * Marks the open quiz with "Mark Now"; returns once the results popup shows the grade (the
+ * marking draws it before anything is awaited).
+ * @param {App} app
+ */
+export async function markQuiz(app) {
+  const shown = await app.run(`document.getElementById('submit').click();
+    return document.querySelector('#popup-qeta-results .gauge-value-text') !== null;`);
+  if (!shown) throw new Error('Mark Now did not show the grade');
+}
+
+/** The results popup's saving state: score_saving, score_saved, score_not_saved, or null. */
+export const SAVE_STATE = 'const line = document.querySelector("#popup-qeta-results .save-status"); return line ? line.dataset.state : null;';
+
+/** An attempt record as marking makes it, told apart by its date. */
+export function attemptAt(date, topic = 'Waves') {
+  return {
+    _numerical_order: 1, _date: date, subject: 'Physics', topic,
+    report: { class: 'Form 5', correct: ['q1'], wrong: [], percentage: '100.00', date: new Date(date), time: '0 : 0 : 5', _numerical_order: 1, qns: ['q1'] },
+  };
+}
+
+/** Dates of the attempts in the active learner's score list (an array, empty when none). */
+export const STORED_DATES = 'return getItem("uscore_status_5").then((list) => (Array.isArray(list) ? list.map((a) => a._date) : []))';
+
+/**
+ * Whether any automatic backup in the data folder holds an attempt of that date in the active
+ * learner's score list.
+ */
+export function backupHolds(dataDir, date) {
+  let names;
+  try {
+    names = readdirSync(join(dataDir, 'autobackups')).filter((name) => name.endsWith('.json'));
+  } catch {
+    return false;
+  }
+  return names.some((name) => {
+    try {
+      const list = JSON.parse(readFileSync(join(dataDir, 'autobackups', name), 'utf8')).items.uscore_status_5;
+      return Array.isArray(list) && list.some((attempt) => attempt._date === date);
+    } catch {
+      return false;  // a backup being replaced
+    }
+  });
+}
+
+/** Polls check() until it is truthy; fails naming `what` after `timeout` ms. */
+export async function waitUntil(check, { timeout = 20000, what }) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
 /** True once the start page's libraries are all present. */
 export const LIBRARIES_LOADED = `return window.qetaLibrariesLoaded === true || (
   typeof Framework7 === 'function' && typeof Template7 === 'function' &&

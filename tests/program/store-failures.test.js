@@ -1,25 +1,15 @@
-// The store failing under a running program: a full disk, a damaged database file. A score is never lost without the learner being told, and comes back when it
-// can.
+// The store failing under a running program: a full disk, a read-only data folder, a damaged
+// database file. A score is never lost without the learner being told, and comes back when it can.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, openSync, readFileSync, readdirSync, rmSync, writeSync, closeSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, openSync, readFileSync, readdirSync, readlinkSync, rmSync, writeSync, closeSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 
-import { App, makeDataDir, removeDataDir } from './harness.js';
+import { App, STORED_DATES, attemptAt, backupHolds, makeDataDir, removeDataDir, waitUntil } from './harness.js';
 
 const HOME_READY = 'return typeof window.qetaHomeReady === "number"';
-
-/** An attempt record as marking makes it. */
-export function attemptAt(date, topic = 'Waves') {
-  return {
-    _numerical_order: 1, _date: date, subject: 'Physics', topic,
-    report: { class: 'Form 5', correct: ['q1'], wrong: [], percentage: '100.00', date: new Date(date), time: '0 : 0 : 5', _numerical_order: 1, qns: ['q1'] },
-  };
-}
-
-const STORED_DATES = 'return getItem("uscore_status_5").then((list) => (Array.isArray(list) ? list.map((a) => a._date) : list))';
 
 async function withApp(dataDir, steps) {
   const app = await App.launch({ dataDir });
@@ -43,16 +33,32 @@ function mountTmpfs(size) {
   }
 }
 
-function usedKiB(dir) {
-  const line = execFileSync('df', ['-k', '--output=used', dir], { encoding: 'utf8' }).trim().split('\n')[1];
-  return Number(line);
+/** Whether any process holds a file under dir open (the program's processes linger a moment). */
+function openUnder(dir) {
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    let fds;
+    try {
+      fds = readdirSync(`/proc/${pid}/fd`);
+    } catch {
+      continue;
+    }
+    for (const fd of fds) {
+      try {
+        if (readlinkSync(`/proc/${pid}/fd/${fd}`).startsWith(`${dir}/`)) return true;
+      } catch {
+        // closed meanwhile
+      }
+    }
+  }
+  return false;
 }
 
-describe('a full disk', () => {
+describe('a folder that stops taking writes', () => {
   let mount;
-  before(() => (mount = mountTmpfs('512m')));
-  after(() => {
+  beforeEach(() => (mount = mountTmpfs('512m')));
+  afterEach(() => {
     if (mount) {
+      execFileSync('mount', ['-o', 'remount,rw', mount]);
       execFileSync('umount', ['-l', mount]);
       rmSync(mount, { recursive: true, force: true });
     }
@@ -60,19 +66,54 @@ describe('a full disk', () => {
 
   test('a score written to a full disk is kept, said, and stored once there is room', async (t) => {
     if (!mount) return t.skip('mounting a tmpfs is not allowed here');
-    const dataDir = join(mount, 'data');
+    const dataDir = join(mount, 'full');
     mkdirSync(dataDir);
+    const filler = join(mount, 'filler');
     await withApp(dataDir, async (app) => {
-      // Leave no room: the disk's size becomes what is in use now.
-      execFileSync('mount', ['-o', `remount,size=${usedKiB(mount) + 4}k`, mount]);
+      // Leave no room: a file takes every free block.
+      try {
+        execFileSync('dd', ['if=/dev/zero', `of=${filler}`, 'bs=64k'], { stdio: 'pipe' });
+      } catch (error) {
+        assert.match(String(error.stderr), /No space left/, 'the filler stopped at a full disk');
+      }
       const saved = await app.run('return _uscore_status("5", null, arguments[0])', attemptAt(1700000000000));
       assert.equal(saved, false, 'the write is reported as not stored');
-      execFileSync('mount', ['-o', 'remount,size=512m', mount]);
+      rmSync(filler);
       // Kept writes are tried again every few seconds.
-      const dates = await app.waitFor(`${STORED_DATES.replace('return ', 'return ')}.then((d) => Array.isArray(d) && d.includes(1700000000000) && d)`,
+      const dates = await app.waitFor(`${STORED_DATES}.then((d) => Array.isArray(d) && d.includes(1700000000000) && d)`,
         { timeout: 20000, what: 'the kept score to be stored' });
       assert.deepEqual(dates.filter((d) => d === 1700000000000), [1700000000000], 'stored once');
     });
+  });
+
+  // Root writes to a read-only folder all the same: the folder is made read-only by its mount,
+  // between runs (a mount with files open for writing cannot be made read-only).
+  test('a read-only data folder: the learner is told, and a score made then comes back once it can be written', async (t) => {
+    if (!mount) return t.skip('mounting a tmpfs is not allowed here');
+    const dataDir = join(mount, 'read-only');
+    mkdirSync(dataDir);
+    await withApp(dataDir, async (app) => {
+      assert.equal(await app.run('return _uscore_status("5", null, arguments[0])', attemptAt(1700000000000)), true);
+      await app.closeWindow();
+    });
+    await waitUntil(() => !openUnder(mount), { what: 'every process of the first run to close its files' });
+    execFileSync('mount', ['-o', 'remount,ro', mount]);
+    const app = await App.launch({ dataDir });
+    try {
+      await app.waitFor('const d = document.querySelector(".dialog.modal-in"); return d && d.textContent.includes("cannot be saved")',
+        { timeout: 60000, what: 'the learner to be told that scores cannot be saved' });
+      assert.equal(await app.run('return _uscore_status("5", null, arguments[0])', attemptAt(1700000000001)), false);
+      execFileSync('mount', ['-o', 'remount,rw', mount]);
+      await waitUntil(() => backupHolds(dataDir, 1700000000001), { what: 'the kept score to reach the automatic backup' });
+      await app.closeWindow();
+    } finally {
+      await app.quit();
+    }
+    const dates = await withApp(dataDir, async (again) => {
+      await again.run('return qetaStoreIdle().then(() => true)');
+      return again.run(STORED_DATES);
+    });
+    assert.deepEqual(dates, [1700000000000, 1700000000001]);
   });
 });
 
@@ -97,7 +138,7 @@ describe('a damaged database file', () => {
       const told = await app.waitFor('const d = document.querySelector(".dialog.modal-in"); return d && d.textContent.includes("kept aside") && d.textContent',
         { what: 'the learner to be told of the store moved aside' });
       assert.match(told, /indexeddb-damaged-\d{8}-\d{6}/);
-      assert.deepEqual(await app.waitFor(`${STORED_DATES}.then((d) => Array.isArray(d) && d)`, { what: 'the restored scores' }), [1700000000000]);
+      assert.deepEqual(await app.waitFor(`${STORED_DATES}.then((d) => d.length && d)`, { what: "the restored scores" }), [1700000000000]);
     });
     const kept = readdirSync(join(dataDir, 'databases')).filter((name) => name.startsWith('indexeddb-damaged-'));
     assert.equal(kept.length, 1, 'the damaged store is kept');

@@ -28,6 +28,8 @@ addIdleHook(() => keptWrites.flushAll());
 
 let backupRunning = false;
 let backupAgain = false;
+/** The last backup failed (e.g. a folder not writable yet): tried again with each kept retry. */
+let backupFailed = false;
 
 /** The backup text: every backed-up key as stored, with its kept changes applied. */
 function currentBackup() {
@@ -49,7 +51,12 @@ export function scheduleBackup() {
   backupRunning = true;
   backupAgain = false;
   trackWrite(bridge.invoke('autobackup_write', { text: currentBackup() }))
-    .catch((err) => console.log('automatic backup', err))
+    .then(() => {
+      backupFailed = false;
+    }, (err) => {
+      backupFailed = true;
+      console.log('automatic backup', err);
+    })
     .finally(() => {
       backupRunning = false;
       if (backupAgain) scheduleBackup();
@@ -57,16 +64,20 @@ export function scheduleBackup() {
 }
 
 /**
- * Applies change to a backed-up key's stored value, keeping it until stored; the automatic backup
- * follows, with the change in it even when the store failed.
+ * Applies change to a backed-up key's stored value, keeping it until stored. The automatic backup
+ * is written at once with the change in it, and again once the store has answered: the web view
+ * runs every store write of the page in one queue, so a score can wait seconds behind a large
+ * write (or be cut off with it by a kill or a crash), while the host's backup takes milliseconds
+ * and a start merges it back.
  * @param {string} key
  * @param {(stored: any) => any} change
  * @returns {Promise<boolean>} whether the change is stored
  */
 export function keepChange(key, change) {
-  return keptWrites.change(key, change).finally(() => {
-    if (isBackedUp(key)) scheduleBackup();
-  });
+  const stored = keptWrites.change(key, change);
+  if (!isBackedUp(key)) return stored;
+  scheduleBackup();
+  return stored.finally(scheduleBackup);
 }
 
 let lastKept = 0;
@@ -74,6 +85,9 @@ keptWrites.listen((count) => {
   // Said once, when the last kept score is finally stored.
   if (lastKept > 0 && count === 0) toast(_lang_switcher('scores_saved_later'));
   lastKept = count;
+  // A store that stays broken for this run still lets the kept scores reach the backup, which the
+  // next start merges back, as soon as the folder takes writes.
+  if (count > 0 && backupFailed) scheduleBackup();
 });
 
 function toast(text) {
