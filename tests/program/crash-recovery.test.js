@@ -1,13 +1,13 @@
 // The web view's own processes ending under the real program: the page process (a crash, or its
-// memory limit) and the network process (which holds the indexed database). The host loads the
-// page again and no attempt is lost: one stored before, and one still being saved at the moment.
+// memory limit) and the network process (which holds the indexed database). The program recovers
+// and no attempt is lost: one stored before, and one still being saved at the moment.
 //
-// WebKitWebDriver ends its session when the page's process ends, so the page is not driven after
-// the crash: the reload is seen from outside (a new page process, and the reloaded page's start
-// writing a new automatic backup), the program is closed by SIGTERM, and a new session reads the
-// store.
+// WebKitWebDriver ends its session when either process ends ("page crash or hang"), even when the
+// page lives on, so the page is not driven afterwards: the recovery is seen from outside (new
+// processes, the reloaded page writing a new automatic backup), the program is closed by SIGTERM,
+// and a new session reads the store.
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync } from 'node:fs';
+import { readdirSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
@@ -41,13 +41,31 @@ function newestBackupSaved(dataDir) {
   return newest;
 }
 
-function webProcessOf(pid) {
-  return childrenOf(pid).find((child) => commandName(child) === 'WebKitWebProces');
+/** The program's child of that kind, if any (/proc cuts command names at 15 characters). */
+function childOf(pid, kind) {
+  return childrenOf(pid).find((child) => commandName(child) === kind.slice(0, 15));
 }
 
+// Either way the page is loaded again, whose start merges the automatic backup back into the
+// store: the host reloads it in a new page process when that one ends (seen from outside: only
+// the reloaded page can write a backup after the kill, once it has merged); the page reloads
+// itself when its store's connection is lost with the network process (only a reload connects
+// again), after writing a backup, so there the next start may be the one that merges.
+const ENDINGS = [
+  ['WebKitWebProcess', 'the page is loaded again', (pid, before) => {
+    const page = childOf(pid, 'WebKitWebProcess');
+    return page && page !== before.page;
+  }],
+  ['WebKitNetworkProcess', 'the page is loaded again on a new network process', (pid, before) => {
+    const network = childOf(pid, 'WebKitNetworkProcess');
+    assert.equal(childOf(pid, 'WebKitWebProcess'), before.page, 'the page process is the same');
+    return network && network !== before.network;
+  }],
+];
+
 describe('a web view process ending', () => {
-  for (const kind of ['WebKitWebProcess', 'WebKitNetworkProcess']) {
-    test(`${kind} killed: the page is loaded again and no attempt is lost`, async () => {
+  for (const [kind, outcome, recovered] of ENDINGS) {
+    test(`${kind} killed: ${outcome}, and no attempt is lost`, async () => {
       const dataDir = makeDataDir();
       const [stored, saving] = [1700000000000, 1700000000001];
       try {
@@ -63,20 +81,20 @@ describe('a web view process ending', () => {
           assert.equal(await app.run('return window.qetaTestSaved === undefined'), true,
             'the attempt is still being saved when the process is killed');
           const pid = app.pid;
-          const page = webkitChild(pid, 'WebKitWebProcess');
+          const before = { page: webkitChild(pid, 'WebKitWebProcess'), network: webkitChild(pid, 'WebKitNetworkProcess') };
           const killedAt = Date.now();
-          process.kill(webkitChild(pid, kind), 'SIGKILL');
-          await waitUntil(() => {
-            const now = webProcessOf(pid);
-            return now && now !== page;
-          }, { timeout: 30000, what: 'a new page process' });
+          process.kill(before[kind === 'WebKitWebProcess' ? 'page' : 'network'], 'SIGKILL');
+          await waitUntil(() => recovered(pid, before), { timeout: 30000, what: `${outcome} after ${kind} ended` });
           await waitUntil(() => newestBackupSaved(dataDir) > killedAt,
-            { timeout: 60000, what: 'the reloaded page to write its automatic backup' });
+            { timeout: 60000, what: 'a backup written after the kill' });
+          // The close waits for the page's writes, kept ones included.
           process.kill(pid, 'SIGTERM');
           await waitForExit(pid, { timeout: 30000, what: 'the program to close after SIGTERM' });
         } finally {
           await app.quit();
         }
+        // Without the backups the next start restores nothing: the store itself must hold both.
+        if (kind === 'WebKitWebProcess') rmSync(join(dataDir, 'autobackups'), { recursive: true, force: true });
         const again = await launch(dataDir);
         try {
           await again.run('return qetaStoreIdle().then(() => true)');

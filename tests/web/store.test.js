@@ -254,3 +254,27 @@ test('the start marker vouches for the parts a start would write, until somethin
     assert.equal(backend.data.has(CONTENT_MARKER_KEY), false);
   });
 });
+
+test('a lost connection to the storage process is told once; other store errors are not', async () => {
+  const lostError = Object.assign(new Error('Connection to Indexed Database server lost. Refresh the page to try again'), { name: 'UnknownError' });
+  const cases = [
+    ['read', (store) => store.getItem('a')],
+    ['write', (store) => store.setItem('a', 1)],
+    ['append', (store) => store.load_param('a', 1)],
+  ];
+  for (const [what, call] of cases) {
+    const failing = { getItem: async () => { throw lostError; }, setItem: async () => { throw lostError; }, removeItem: async () => {} };
+    const { store } = storeOver(failing);
+    let told = 0;
+    store.onLost(() => (told += 1));
+    await call(store);
+    await call(store);
+    assert.equal(told, 1, `a ${what} after the loss`);
+  }
+  const { store } = storeOver(memoryBackend({ failOn: new Set(['set:a', 'get:b']) }));
+  let told = 0;
+  store.onLost(() => (told += 1));
+  await store.setItem('a', 1);
+  await store.getItem('b');
+  assert.equal(told, 0, 'a failed read or write alone is not a lost connection');
+});

@@ -3,7 +3,7 @@
 // kept change is followed by an automatic backup in the data folder, a start merges the newest
 // backup back into the store, and a store that cannot be opened is moved aside and made anew.
 import { createKeptWrites } from './kept-writes.js';
-import { getItem, setItem, serialiseKey, trackWrite, addIdleHook, storeOpens } from './store.js';
+import { getItem, setItem, serialiseKey, trackWrite, addIdleHook, storeOpens, onStoreLost } from './store.js';
 import { isBackedUp, backupText, readBackup, mergeBackedUp } from '../lib/score-autobackup.js';
 import { _lang_switcher } from './lang.js';
 import { shell } from './shell.js';
@@ -30,6 +30,13 @@ let backupRunning = false;
 let backupAgain = false;
 /** The last backup failed (e.g. a folder not writable yet): tried again with each kept retry. */
 let backupFailed = false;
+/** The backup write in flight (a reload waits for it). */
+let backupDone = Promise.resolve();
+
+/** Settles once no backup write is in flight or queued. */
+function backupsWritten() {
+  return backupRunning ? backupDone.then(backupsWritten) : Promise.resolve();
+}
 
 /** The backup text: every backed-up key as stored, with its kept changes applied. */
 function currentBackup() {
@@ -50,7 +57,7 @@ export function scheduleBackup() {
   }
   backupRunning = true;
   backupAgain = false;
-  trackWrite(bridge.invoke('autobackup_write', { text: currentBackup() }))
+  backupDone = trackWrite(bridge.invoke('autobackup_write', { text: currentBackup() }))
     .then(() => {
       backupFailed = false;
     }, (err) => {
@@ -79,6 +86,15 @@ export function keepChange(key, change) {
   scheduleBackup();
   return stored.finally(scheduleBackup);
 }
+
+// The web view's storage process ended under the page: its store cannot connect again until the
+// page is loaded anew. Kept scores are in the automatic backup (written before each store write),
+// which the new load merges back.
+onStoreLost(() => {
+  console.log('the store connection was lost; loading the page again');
+  scheduleBackup();
+  backupsWritten().then(() => location.reload());
+});
 
 let lastKept = 0;
 keptWrites.listen((count) => {

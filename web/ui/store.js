@@ -21,6 +21,21 @@ export { CONTENT_MARKER_KEY } from './start-marker.js';
  */
 export function createStore(backendOf, log = (...args) => console.log(...args)) {
   let pending = 0;
+  /** @type {Set<() => void>} told once when the store's connection is gone for this page */
+  const lostListeners = new Set();
+  let lost = false;
+  /** WebKit's words when its storage process ended under the page: only a reload connects again. */
+  function noteError(err) {
+    if (lost || !err || !/connection to indexed database server lost/i.test(String(err.message))) return;
+    lost = true;
+    for (const listener of lostListeners) {
+      try {
+        listener();
+      } catch (listenerError) {
+        log('store lost listener', listenerError);
+      }
+    }
+  }
   let idleWaiters = [];
   /** @type {Map<string, Promise<unknown>>} tail of the read-modify-write queue of each key */
   const queues = new Map();
@@ -56,6 +71,7 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
   function rawRemove(key) {
     return track(Promise.resolve().then(() => backendOf().removeItem(key))).catch((err) => {
       log(key, err);
+      noteError(err);
     });
   }
 
@@ -71,6 +87,7 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
       (stored) => ({ ok: true, value: stored }),
       (err) => {
         log(key, value, err);
+        noteError(err);
         return { ok: false, value: undefined };
       },
     );
@@ -90,6 +107,7 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
       return await backendOf().getItem(key);
     } catch (err) {
       log(err);
+      noteError(err);
       return undefined;
     }
   }
@@ -163,7 +181,15 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
     return pending === 0 ? Promise.resolve() : new Promise((resolve) => idleWaiters.push(resolve));
   }
 
-  return { getItem, setItem, load_param, backup_user_data, idle, serialise, track, content: marker.content };
+  /**
+   * Calls listener once if the store's connection is lost for good in this page.
+   * @param {() => void} listener
+   */
+  function onLost(listener) {
+    lostListeners.add(listener);
+  }
+
+  return { getItem, setItem, load_param, backup_user_data, idle, serialise, track, onLost, content: marker.content };
 }
 
 /**
@@ -201,6 +227,9 @@ export const serialiseKey = store.serialise;
 
 /** Counts a write that is not a store call (e.g. the host's backup) as in flight until it settles. */
 export const trackWrite = store.track;
+
+/** Told once when the web view's storage process has gone from under the page (see createStore). */
+export const onStoreLost = store.onLost;
 
 /** @type {Array<() => Promise<unknown>>} run when the host asks for idle, before waiting */
 const idleHooks = [];
