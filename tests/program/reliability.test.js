@@ -54,11 +54,9 @@ describe('session end', () => {
     });
   }
 
-  // The host survives the display's loss and closes as above, but in this WebKitGTK build the
-  // web process holds its own display connection and ends with it, taking the write along.
-  test('losing the display during a large write closes after the write is stored', {
-    todo: 'the web process ends with its display connection',
-  }, async () => {
+  // The page process holds a display connection of its own: without the program's extension in
+  // it, that process ended with the display and took the write along.
+  test('losing the display during a large write closes after the write is stored', async () => {
     const display = await startDisplay();
     try {
       await withApp(dataDir, async (app) => {

@@ -24,6 +24,7 @@
 #include "script_bridge.h"
 #include "session_end.h"
 #include "web_context.h"
+#include "web_extension.h"
 
 namespace qeta {
 namespace {
@@ -79,6 +80,7 @@ std::optional<ShellError> GtkShell::run(const ShellConfig& config) {
   std::string error;
   WebKitWebContext* context = gtk::create_web_context(*data_dir, config.options.automation, error);
   if (!context) return ShellError{error};
+  gtk::install_web_extension(context, *data_dir);
   gtk::register_app_scheme(context, config.bundle);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
