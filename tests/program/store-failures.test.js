@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 
-import { App, STORED_DATES, attemptAt, backupHolds, makeDataDir, removeDataDir, waitUntil } from './harness.js';
+import { App, LIBRARIES_LOADED, STORED_DATES, attemptAt, backupHolds, makeDataDir, removeDataDir, waitUntil } from './harness.js';
 
 const HOME_READY = 'return typeof window.qetaHomeReady === "number"';
 
@@ -87,8 +87,9 @@ describe('a folder that stops taking writes', () => {
   });
 
   // Root writes to a read-only folder all the same: the folder is made read-only by its mount,
-  // between runs (a mount with files open for writing cannot be made read-only).
-  test('a read-only data folder: the learner is told, and a score made then comes back once it can be written', async (t) => {
+  // between runs (a mount with files open for writing cannot be made read-only). A store closed
+  // cleanly still opens for reading there; each write fails, and is said in the results popup.
+  test('a read-only data folder: a score made then is reported as not saved and comes back once the folder can be written', async (t) => {
     if (!mount) return t.skip('mounting a tmpfs is not allowed here');
     const dataDir = join(mount, 'read-only');
     mkdirSync(dataDir);
@@ -100,8 +101,7 @@ describe('a folder that stops taking writes', () => {
     execFileSync('mount', ['-o', 'remount,ro', mount]);
     const app = await App.launch({ dataDir });
     try {
-      await app.waitFor('const d = document.querySelector(".dialog.modal-in"); return d && d.textContent.includes("cannot be saved")',
-        { timeout: 60000, what: 'the learner to be told that scores cannot be saved' });
+      await app.waitFor(LIBRARIES_LOADED, { what: 'every library' });
       assert.equal(await app.run('return _uscore_status("5", null, arguments[0])', attemptAt(1700000000001)), false);
       execFileSync('mount', ['-o', 'remount,rw', mount]);
       await waitUntil(() => backupHolds(dataDir, 1700000000001), { what: 'the kept score to reach the automatic backup' });
