@@ -5,6 +5,7 @@ import { createApp } from './app.js';
 import { shell } from './ui/shell.js';
 import { bindPullToRefresh } from './ui/connectivity.js';
 import { init } from './startup.js';
+import { installAccessibility } from './ui/a11y.js';
 import { PAGE_HANDLERS, registerPageHandlers } from './pages/index.js';
 import { partGlobals, TEST_SEAMS, libraryStatus } from './globals.js';
 
@@ -20,6 +21,7 @@ Object.assign(globalThis, partGlobals({ app, mainView, $$ }), TEST_SEAMS);
 Object.defineProperty(globalThis, 'base_url', { get: learningServerBase, enumerable: true, configurable: true });
 
 bindPullToRefresh();
+installAccessibility();
 /** Settles when the start-up sequence has run to its end (or stopped early). */
 globalThis.qetaStartup = init();
 registerPageHandlers($$, PAGE_HANDLERS);

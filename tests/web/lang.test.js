@@ -45,10 +45,10 @@ test('an unknown key gives undefined, never an error', () => {
   assert.equal(translate('', 'fr'), undefined);
 });
 
-test('the table holds 213 distinct keys, each with an English and a French text', () => {
+test('the table holds 226 distinct keys, each with an English and a French text', () => {
   const keys = stringKeys();
-  assert.equal(keys.length, 213);
-  assert.equal(new Set(keys).size, 213);
+  assert.equal(keys.length, 226);
+  assert.equal(new Set(keys).size, 226);
   for (const [key, en, fr] of STRING_ROWS) {
     assert.ok(en.length > 0 && fr.length > 0, key);
   }

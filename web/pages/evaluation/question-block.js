@@ -50,13 +50,13 @@ function plainText(html) {
   return holder.textContent.trim();
 }
 
-function reportLink(href, icon) {
+function reportLink(href, icon, nameKey) {
   const link = el('a', 'link external');
   link.setAttribute('href', href);
   link.setAttribute('target', '_blank');
   const img = el('img');
   img.setAttribute('src', `./img/assets/${icon}`);
-  img.alt = '';
+  img.alt = _lang_switcher(nameKey);
   link.appendChild(img);
   return link;
 }
@@ -71,9 +71,9 @@ function reporterRow(question, user, tutor, fill) {
   );
   row.append(
     label,
-    reportLink(links.whatsapp, 'issue-whatsapp.svg'),
-    reportLink(links.email, 'issue-gmail.svg'),
-    reportLink(links.sms, 'issue-sms.svg'),
+    reportLink(links.whatsapp, 'issue-whatsapp.svg', 'report_whatsapp'),
+    reportLink(links.email, 'issue-gmail.svg', 'report_email'),
+    reportLink(links.sms, 'issue-sms.svg', 'report_sms'),
   );
   return row;
 }
@@ -102,6 +102,18 @@ function choiceBlocks(question, index, ctx, fill) {
     radio.name = `question${index}`;
     radio.value = key;
     if (ctx.review) radio.disabled = true;
+    else {
+      // A browser gives a radio group one tab stop; each choice is its own stop instead: its
+      // label takes the focus (the radio stays in it for screen readers, with its state), and
+      // the arrows move between questions (see the runner).
+      radio.tabIndex = -1;
+      label.tabIndex = 0;
+      label.addEventListener('keydown', (event) => {
+        if (event.key !== ' ' && event.key !== 'Enter') return;
+        event.preventDefault();
+        radio.click();
+      });
+    }
     const text = el('div', 'qeta-choice-text', fill(question.answers[key]));
     label.append(radio, text);
     block.appendChild(label);
@@ -138,6 +150,15 @@ export function questionBlock(question, index, ctx) {
   if (ctx.review) container.style.background = ctx.review.correct ? '#99e79985' : '#ebb0b08f';
   const fill = ctx.filler();
   const speak = el('i', 'f7-icons mcq-speak', 'volume_low_fill');
+  // A button to the keyboard and to screen readers; the glyph's own text is its picture.
+  speak.setAttribute('role', 'button');
+  speak.tabIndex = 0;
+  speak.setAttribute('aria-label', _lang_switcher('read_aloud'));
+  speak.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' && event.key !== ' ') return;
+    event.preventDefault();
+    speak.click();
+  });
   const body = el('div', 'question center-block');
   body.setAttribute('data-lang', question.lang || '');
   const text = el('div', 'qeta-question-text', fill(question.question));

@@ -2,6 +2,7 @@
 // hands the quiz to marking on "Mark Now" or at the end of the countdown.
 import { isTimedMode, shuffle } from '../../lib/question-selection.js';
 import { imagesBeforeText } from '../../lib/quiz-display.js';
+import { quizKeyAction } from '../../lib/quiz-keys.js';
 import { questionFiller } from '../../lib/placeholders.js';
 import { getItem } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
@@ -40,7 +41,17 @@ export async function show_questions(questions, quizContainer, user, tutor, cate
       review: null,
     };
     const blocks = questions.map((question, i) => questionBlock(question, i, ctx));
+    blocks.forEach((block, i) => {
+      // Each question takes focus as a whole: its keys answer it (see onQuizKey).
+      block.tabIndex = 0;
+      block.setAttribute('role', 'group');
+      block.setAttribute('aria-label', _lang_switcher('quiz_question_label', i + 1, blocks.length));
+    });
     quizContainer.replaceChildren(...blocks);
+    if (!quizContainer.qetaKeys) {
+      quizContainer.qetaKeys = true;
+      quizContainer.addEventListener('keydown', (event) => onQuizKey(event, quizContainer));
+    }
     for (const icon of quizContainer.querySelectorAll('.mcq-speak')) {
       icon.addEventListener('click', () => {
         const body = icon.parentElement.querySelector('.question');
@@ -56,6 +67,35 @@ export async function show_questions(questions, quizContainer, user, tutor, cate
     if (dialog && typeof dialog.close === 'function') dialog.close();
     initParamSizes();
   }
+}
+
+/**
+ * The quiz's keys, for the question holding the focus (or a control inside it): 1-4 or A-D
+ * pick a choice as displayed, the arrows move to the question before or after. The arrows'
+ * own effect on a focused radio (changing the pick) is replaced by the move.
+ * @param {KeyboardEvent} event
+ * @param {Element} quizContainer
+ */
+function onQuizKey(event, quizContainer) {
+  if (event.ctrlKey || event.altKey || event.metaKey || event.defaultPrevented) return;
+  const target = /** @type {Element} */ (event.target);
+  const block = target.closest && target.closest('.question-container');
+  if (!block || block.parentElement !== quizContainer) return;
+  const action = quizKeyAction(event.key);
+  if (!action) return;
+  event.preventDefault();
+  if ('move' in action) {
+    const next = action.move > 0 ? block.nextElementSibling : block.previousElementSibling;
+    if (next) {
+      /** @type {HTMLElement} */ (next).focus();
+      next.scrollIntoView({ block: 'nearest' });
+    }
+    return;
+  }
+  const radio = block.querySelectorAll('.answers .mcq-choices input[type="radio"]')[action.pick];
+  if (!radio || radio.disabled) return;
+  radio.checked = true;
+  radio.dispatchEvent(new Event('change', { bubbles: true }));
 }
 
 /**
