@@ -96,9 +96,13 @@ export function installAccessibility() {
   document.documentElement.lang = languageOf(navigator.language);
   labelControls(document);
   const observer = new MutationObserver((records) => {
+    const added = [];
     for (const record of records) {
-      for (const node of record.addedNodes) if (node.nodeType === 1) labelControls(/** @type {Element} */ (node));
+      for (const node of record.addedNodes) if (node.nodeType === 1) added.push(/** @type {Element} */ (node));
     }
+    // Thousands of marksheet rows arrive one by one: one pass over the document is cheaper.
+    if (added.length > 20) labelControls(document.body);
+    else added.forEach(labelControls);
   });
   observer.observe(document.body, { childList: true, subtree: true });
 }
