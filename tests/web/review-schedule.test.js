@@ -179,3 +179,30 @@ test('merging another computer\'s schedule: the later answer stands, nothing els
   assert.deepEqual(mergeReviewSchedules(null, theirs).schedule.items, theirs.items);
   for (const bad of [null, 'x', { format: 'other', items: [] }, []]) assert.equal(mergeReviewSchedules(local, bad), null);
 });
+
+test('over 5,000 attempts, moving the schedule on at each marking gives what replaying the list gives', () => {
+  let seed = 11;
+  const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+  const subjects = ['Biology', 'Physics', 'Chemistry'];
+  const list = Array.from({ length: 5000 }, (_, n) => {
+    const subject = subjects[Math.floor(random() * 3)];
+    const qns = Array.from({ length: 10 }, () => `q${Math.floor(random() * 300)}`);
+    const right = qns.filter(() => random() < 0.7);
+    const wrong = qns.filter((id) => !right.includes(id));
+    return { ...attempt(-700 + Math.floor(n / 7), { right, wrong, subject, topic: n % 4 === 0 ? REVIEW_TOPIC : 'Topic' }), _date: at(-700) + n * 3 * 3600 * 1000 };
+  });
+  const folded = list.reduce((schedule, a) => foldAttempt(schedule, a), null);
+  const byQuestion = (schedule) => schedule.items.map((i) => JSON.stringify(i)).sort();
+  assert.deepEqual(byQuestion(folded), byQuestion(scheduleFromScores(list)));
+  assert.ok(folded.items.some((i) => i.due === null) && folded.items.some((i) => i.step === 4), 'the history reaches retired questions and the 21-day wait');
+
+  const today = dayText(list[list.length - 1]._date);
+  const review = questionsForReview(questions(300), folded, 'Physics', today);
+  const due = new Set(folded.items.filter((i) => i.subject === 'Physics' && i.due !== null && i.due <= today).map((i) => i.qn_id));
+  assert.equal(review.length, Math.min(10, due.size));
+  assert.ok(review.every((q) => due.has(q.question_id)));
+  const waited = (id) => folded.items.find((i) => i.subject === 'Physics' && i.qn_id === id).due;
+  const cut = review.map((q) => waited(q.question_id)).sort().at(-1);
+  const skipped = [...due].filter((id) => !review.some((q) => q.question_id === id) && waited(id) < cut);
+  assert.deepEqual(skipped.map((id) => [id, waited(id)]), [], `no question left out waited longer than one taken (${cut}, ${review.map((q) => waited(q.question_id))})`);
+});
