@@ -40,7 +40,8 @@ function playStartSound() {
  */
 export async function init() {
   // A store that cannot be opened is moved aside and the page loaded again on a new one.
-  if ((await openStore()) === 'reloading') return;
+  const opened = await openStore();
+  if (opened === 'reloading') return;
   // Scores only the automatic backup still holds come back (a few small keys, not waited for).
   restoreFromBackup();
   /** @type {() => void} */
@@ -64,7 +65,9 @@ export async function init() {
     } else if (!desktop) {
       recordRead = getItem('userData');
     }
-    await recordRead;
+    // Damage deep in the file can leave the store opening and listing its keys, and only the
+    // learner record unreadable (undefined, not null): that store is moved aside too.
+    if ((await recordRead) === undefined && opened === 'ok' && (await openStore({ damaged: true })) === 'reloading') return;
 
     check_status(null, recordRead);
     _translate_home_page(recordRead);

@@ -236,19 +236,18 @@ async function damaged(repeats) {
             closeSync(fd);
           }
         }
-        const again = await launch(dataDir);
-        let stored;
+        // Told at once; the scores are back in that start or (where the web view keeps the damaged
+        // database open after it was moved aside) in the next one.
+        const again = await App.launch({ dataDir });
         try {
           const dialog = await again.waitFor('const d = document.querySelector(".dialog.modal-in"); return d ? d.textContent : false', {
-            timeout: 20000, what: 'a dialog',
+            timeout: 60000, what: 'a dialog',
           }).catch(() => '');
           if (/kept aside|cannot be saved/i.test(dialog)) told += 1;
-          await again.run('return qetaStoreIdle().then(() => true)');
-          stored = (await again.run(SCORES)).map((a) => a._date);
-          await again.closeWindow({ timeout: 30000 });
         } finally {
           await again.quit();
         }
+        const stored = await storedDates(dataDir);
         tried += dates.length;
         lost += dates.filter((d) => !stored.includes(d)).length;
       } finally {

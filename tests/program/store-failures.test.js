@@ -2,7 +2,7 @@
 // database file. A score is never lost without the learner being told, and comes back when it can.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, openSync, readFileSync, readdirSync, readlinkSync, rmSync, writeSync, closeSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, openSync, readFileSync, readdirSync, readlinkSync, rmSync, statSync, truncateSync, writeSync, closeSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
@@ -117,31 +117,57 @@ describe('a folder that stops taking writes', () => {
   });
 });
 
-describe('a damaged database file', () => {
-  let dataDir;
-  before(() => (dataDir = makeDataDir()));
-  after(() => removeDataDir(dataDir));
-
-  test('is moved aside, the learner is told, and the scores come back from the automatic backup', async () => {
-    await withApp(dataDir, async (app) => {
-      assert.equal(await app.run('return _uscore_status("5", null, arguments[0])', attemptAt(1700000000000)), true);
-      await app.closeWindow();
-    });
-    assert.ok(readdirSync(join(dataDir, 'autobackups')).length > 0, 'an automatic backup was written');
-    const store = execFileSync('find', [join(dataDir, 'databases'), '-name', 'IndexedDB.sqlite3*'], { encoding: 'utf8' }).trim().split('\n');
-    for (const file of store) {
+/** Damage done to the closed store's files: every file's first page, or the database cut short. */
+const DAMAGE = [
+  ['its first page overwritten', (files) => {
+    for (const file of files) {
       const fd = openSync(file, 'r+');
       writeSync(fd, Buffer.alloc(4096, 0x5a), 0, 4096, 0);
       closeSync(fd);
     }
-    await withApp(dataDir, async (app) => {
-      const told = await app.waitFor('const d = document.querySelector(".dialog.modal-in"); return d && d.textContent.includes("kept aside") && d.textContent',
-        { what: 'the learner to be told of the store moved aside' });
-      assert.match(told, /indexeddb-damaged-\d{8}-\d{6}/);
-      assert.deepEqual(await app.waitFor(`${STORED_DATES}.then((d) => d.length && d)`, { what: "the restored scores" }), [1700000000000]);
+  }],
+  // Opens, and reads the first key, fine: only walking the records fails.
+  ['the database cut to half its length', (files) => {
+    const file = files.find((name) => name.endsWith('.sqlite3'));
+    truncateSync(file, Math.floor(statSync(file).size / 2));
+  }],
+];
+
+describe('a damaged database file', () => {
+  for (const [what, damage] of DAMAGE) {
+    test(`${what}: the learner told, the store moved aside, and the scores back from the automatic backup`, async () => {
+      const dataDir = makeDataDir();
+      try {
+        await withApp(dataDir, async (app) => {
+          assert.equal(await app.run('return _uscore_status("5", null, arguments[0])', attemptAt(1700000000000)), true);
+          await app.closeWindow();
+        });
+        assert.ok(readdirSync(join(dataDir, 'autobackups')).length > 0, 'an automatic backup was written');
+        const store = execFileSync('find', [join(dataDir, 'databases'), '-name', 'IndexedDB.sqlite3*'], { encoding: 'utf8' }).trim().split('\n');
+        damage(store);
+        const main = store.find((name) => name.endsWith('.sqlite3'));
+        const damaged = readFileSync(main);
+        // Told at once; the scores are back in this start or, where the web view keeps the damaged
+        // database open after it was moved aside, in the next one.
+        const app = await App.launch({ dataDir });
+        try {
+          const told = await app.waitFor(`const d = document.querySelector(".dialog.modal-in");
+            return d && /kept aside|cannot be saved/.test(d.textContent) && d.textContent`, { timeout: 60000, what: 'the learner to be told of the damaged store' });
+          if (/kept aside/.test(told)) assert.match(told, /indexeddb-damaged-\d{8}-\d{6}/);
+        } finally {
+          await app.quit();
+        }
+        const dates = await withApp(dataDir, async (again) => {
+          await again.run('return qetaStoreIdle().then(() => true)');
+          return again.run(STORED_DATES);
+        });
+        assert.deepEqual(dates, [1700000000000]);
+        const kept = readdirSync(join(dataDir, 'databases')).filter((name) => name.startsWith('indexeddb-damaged-'));
+        assert.equal(kept.length, 1, 'the damaged store is kept');
+        assert.ok(readFileSync(main.replace('/indexeddb/', `/${kept[0]}/`)).equals(damaged), 'kept as it was found');
+      } finally {
+        removeDataDir(dataDir);
+      }
     });
-    const kept = readdirSync(join(dataDir, 'databases')).filter((name) => name.startsWith('indexeddb-damaged-'));
-    assert.equal(kept.length, 1, 'the damaged store is kept');
-    assert.equal(readFileSync(store[0].replace('/indexeddb/', `/${kept[0]}/`)).subarray(0, 4).toString(), 'ZZZZ');
-  });
+  }
 });

@@ -126,10 +126,11 @@ function tell(text) {
  * Opens the store at start-up. A store that cannot be opened is moved aside by the host (kept,
  * dated) and the page loaded again on a new one; if that is not possible, or the new one cannot be
  * opened either, the learner is told that scores cannot be saved.
+ * @param {{ damaged?: boolean }} [options] damaged: the store opened but a read of it failed
  * @returns {Promise<'ok' | 'reloading' | 'unavailable'>}
  */
-export async function openStore() {
-  if (await storeOpens()) return 'ok';
+export async function openStore({ damaged = false } = {}) {
+  if (!damaged && (await storeOpens())) return 'ok';
   const bridge = host();
   let alreadyTried = false;
   try {

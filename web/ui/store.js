@@ -249,6 +249,9 @@ export async function storeOpens() {
     const forage = indexedDbOnly();
     await forage.ready();
     await forage.getItem(CONTENT_MARKER_KEY);
+    // Walks the whole key index: damage past the file's first pages opens and reads one key
+    // fine, then fails every read of the learner record (which would leave the sign-up form).
+    await forage.keys();
     return true;
   } catch (err) {
     console.log('the store cannot be opened', err);
