@@ -1,6 +1,6 @@
 // The start-up sequence, run once when the page logic loads.
 import { qeta, CONTENT_FINGERPRINT } from './lib/config.js';
-import { getItem, backup_user_data, contentStore } from './ui/store.js';
+import { backup_user_data, contentStore, learnerRecord } from './ui/store.js';
 import { contentProfiles, loadContentScript } from './ui/content-script.js';
 import { openStore, restoreFromBackup } from './ui/score-keeping.js';
 import { _close, _check_assets } from './ui/dialogs.js';
@@ -47,7 +47,7 @@ export async function init() {
   /** @type {() => void} */
   let homeShown = () => {};
   const afterHome = new Promise((resolve) => { homeShown = resolve; });
-  const earlierRecord = getItem('userData');
+  const earlierRecord = learnerRecord();
   intro_stats(earlierRecord);
   playStartSound();
 
@@ -61,9 +61,9 @@ export async function init() {
       await globalThis.qetaContentReady;
       layout = await create_all_users(contentProfiles());
       // When the record was not rewritten, the read issued before the layout sees the same value.
-      if (layout.parts.record) recordRead = getItem('userData');
+      if (layout.parts.record) recordRead = learnerRecord();
     } else if (!desktop) {
-      recordRead = getItem('userData');
+      recordRead = learnerRecord();
     }
     // Damage deep in the file can leave the store opening and listing its keys, and only the
     // learner record unreadable (undefined, not null): that store is moved aside too.

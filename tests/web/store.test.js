@@ -278,3 +278,84 @@ test('a lost connection to the storage process is told once; other store errors 
   await store.getItem('b');
   assert.equal(told, 0, 'a failed read or write alone is not a lost connection');
 });
+
+test('the learner record is read from the database once and kept until it is written', async (t) => {
+  /** A backend that counts reads of the learner record. */
+  function countingBackend(options) {
+    const backend = memoryBackend(options);
+    const read = backend.getItem;
+    backend.reads = 0;
+    backend.getItem = (key) => {
+      if (key === 'userData') backend.reads += 1;
+      return read(key);
+    };
+    return backend;
+  }
+
+  await t.test('pages share one frozen record; getItem still yields a copy of its own', async () => {
+    const backend = countingBackend();
+    backend.data.set('userData', learner('5', { assets_temp: { notes: { Biology: [{ id: 1 }] } } }));
+    const { store } = storeOver(backend);
+    const [first, second] = await Promise.all([store.learnerRecord(), store.learnerRecord()]);
+    assert.equal(first, second);
+    assert.equal(await store.learnerRecord(), first);
+    assert.equal(backend.reads, 1);
+    assert.throws(() => { first.assets_temp.notes.Biology[0].id = 2; }, TypeError, 'a page cannot change the shared record');
+    const copy = await store.getItem('userData');
+    assert.equal(backend.reads, 1, 'the copy comes from memory');
+    copy.assets_temp.notes.Biology[0].id = 3;
+    assert.deepEqual(await store.learnerRecord(), learner('5', { assets_temp: { notes: { Biology: [{ id: 1 }] } } }));
+  });
+
+  // Every way the store writes the record: each drops what it keeps, and the next read sees it.
+  const writers = [
+    ['setItem', (store) => store.setItem('userData', learner('7'))],
+    ['setItem with the profile list', (store) => store.setItem('userData', learner('7'), 'users')],
+    ['the start-up layout', (store) => store.content.layOut([learner('7')], learner('7'), { users: false, record: true })],
+  ];
+  for (const [name, writeRecord] of writers) {
+    await t.test(`after a write by ${name}`, async () => {
+      const backend = countingBackend();
+      backend.data.set('userData', learner('5'));
+      const { store } = storeOver(backend);
+      assert.equal((await store.learnerRecord())._key, '5');
+      await writeRecord(store);
+      assert.equal((await store.learnerRecord())._key, '7');
+      assert.equal((await store.getItem('userData'))._key, '7');
+      assert.equal(backend.reads, 2);
+    });
+  }
+
+  await t.test('a read begun before a write yields the old record and is not kept', async () => {
+    const backend = countingBackend();
+    backend.data.set('userData', learner('5'));
+    const { store } = storeOver(backend);
+    const before = store.learnerRecord();
+    const written = store.setItem('userData', learner('7'));
+    const after = store.learnerRecord();
+    assert.equal((await before)._key, '5');
+    await written;
+    assert.equal((await after)._key, '7');
+    assert.equal((await store.learnerRecord())._key, '7');
+  });
+
+  await t.test('a failed read yields nothing and is tried again; a failed write keeps the stored record', async () => {
+    const failOn = new Set(['get:userData']);
+    const backend = countingBackend({ failOn });
+    backend.data.set('userData', learner('5'));
+    const { store, logged } = storeOver(backend);
+    assert.equal(await store.learnerRecord(), undefined);
+    assert.equal(logged.length, 1);
+    failOn.clear();
+    assert.equal((await store.learnerRecord())._key, '5');
+    failOn.add('set:userData');
+    assert.equal(await store.setItem('userData', learner('7')), undefined);
+    assert.equal((await store.learnerRecord())._key, '5');
+    assert.equal(backend.reads, 3);
+  });
+
+  await t.test('no record stored yields null', async () => {
+    const { store } = storeOver(countingBackend());
+    assert.equal(await store.learnerRecord(), null);
+  });
+});

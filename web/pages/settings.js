@@ -1,6 +1,6 @@
 // The settings page: current learner card, learner switcher, "Update Information" and the
 // learning server's address.
-import { getItem } from '../ui/store.js';
+import { getItem, learnerRecord } from '../ui/store.js';
 import { _lang_switcher } from '../ui/lang.js';
 import { _show_loader, _close, _alert, _toast } from '../ui/dialogs.js';
 import { show_adverts } from '../ui/home.js';
@@ -97,7 +97,7 @@ export async function settingsPageInit(event, pageData) {
   armServerSetting(page);
   _show_loader();
   show_adverts();
-  const [record, users] = await Promise.all([getItem('userData'), getItem('users')]);
+  const [record, users] = await Promise.all([learnerRecord(), getItem('users')]);
   const user = record ? record.user : undefined;
   _display_qeta_users_fab(users, page.querySelector('#qeta-users-fab'));
   _display_user_in_settings(user);

@@ -1,7 +1,7 @@
 // Helpers over the active learner's content: pictures by name, placeholder filling, subject
 // lookup and the presence check of the study pages.
 import { fillContentPlaceholders } from '../lib/placeholders.js';
-import { getItem } from './store.js';
+import { learnerRecord } from './store.js';
 import { _lang_switcher } from './lang.js';
 import { show_dialog, _alert, _close } from './dialogs.js';
 
@@ -15,7 +15,7 @@ export const PLACEHOLDER_IMG = 'img/template.jpg';
  */
 export async function get_img(name) {
   if (!name) return PLACEHOLDER_IMG;
-  const record = await getItem('userData');
+  const record = await learnerRecord();
   const imgs = record && Array.isArray(record.imgs) ? record.imgs : null;
   if (!imgs) return PLACEHOLDER_IMG;
   const entry = imgs.find((img) => img && img.name === name);
@@ -30,7 +30,7 @@ export async function get_img(name) {
  */
 export async function customiseData(text) {
   if (typeof text !== 'string' || !text.includes('_')) return text;
-  const record = await getItem('userData');
+  const record = await learnerRecord();
   const user = record && record.user ? record.user : {};
   return fillContentPlaceholders(text, user);
 }

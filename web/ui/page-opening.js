@@ -1,7 +1,7 @@
 // The opening the study and evaluation pages share: the busy overlay goes up and the learner
 // record is read once, the adverts sharing that read (the record can weigh several megabytes).
 import { _show_loader } from './dialogs.js';
-import { getItem } from './store.js';
+import { learnerRecord } from './store.js';
 import { show_adverts } from './home.js';
 
 /**
@@ -13,7 +13,7 @@ import { show_adverts } from './home.js';
  */
 export function readRecordForPage(advertSubject = null, overlayLimit = undefined) {
   _show_loader(overlayLimit);
-  const recordRead = getItem('userData');
+  const recordRead = learnerRecord();
   show_adverts(advertSubject, recordRead);
   return recordRead;
 }

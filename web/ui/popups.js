@@ -1,5 +1,5 @@
 // The popup opener, the learner banner and opening the sign-up popup.
-import { getItem, readRecord } from './store.js';
+import { readRecord, learnerRecord } from './store.js';
 import { shell } from './shell.js';
 import { emit, EVENTS } from './events.js';
 import { _close } from './dialogs.js';
@@ -46,6 +46,6 @@ export async function signup_user(mode = undefined) {
     _user_signup_with_modal();
     return;
   }
-  const record = await getItem('userData');
+  const record = await learnerRecord();
   if (record === null || record === undefined) _user_signup_with_modal();
 }

@@ -20,6 +20,7 @@ export { CONTENT_MARKER_KEY } from './start-marker.js';
  * @param {(...args: any[]) => void} [log] where store errors go
  */
 export function createStore(backendOf, log = (...args) => console.log(...args)) {
+  const learner = createLearnerCache();
   let pending = 0;
   /** @type {Set<() => void>} told once when the store's connection is gone for this page */
   const lostListeners = new Set();
@@ -69,6 +70,7 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
   }
 
   function rawRemove(key) {
+    learner.changed(key);
     return track(Promise.resolve().then(() => backendOf().removeItem(key))).catch((err) => {
       log(key, err);
       noteError(err);
@@ -77,6 +79,7 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
 
   /** Writes without the start-state bookkeeping; yields {ok, value}, logging a failure. */
   function write(key, value) {
+    learner.changed(key);
     let request;
     try {
       request = backendOf().setItem(key, value);
@@ -103,6 +106,9 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
    * @param {string} key
    */
   async function getItem(key) {
+    // A copy of the record kept in memory is quicker than reading it back from the database.
+    const kept = learner.kept(key);
+    if (kept !== undefined) return structuredClone(kept);
     try {
       return await backendOf().getItem(key);
     } catch (err) {
@@ -176,6 +182,20 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
     return refreshActiveEntry();
   }
 
+  /**
+   * The learner record as the store holds it, read from the database once and then kept in
+   * memory until the next write of it; null when none is stored, undefined after a store
+   * error. The record is shared with every caller and frozen: take the parts a page shows from
+   * it, and copy a part before handing it to anything that changes what it is given.
+   * @returns {Promise<any>}
+   */
+  function learnerRecord() {
+    return learner.read(() => backendOf().getItem(LEARNER_KEY), (err) => {
+      log(err);
+      noteError(err);
+    });
+  }
+
   /** @returns {Promise<void>} resolves when no store write is in flight */
   function idle() {
     return pending === 0 ? Promise.resolve() : new Promise((resolve) => idleWaiters.push(resolve));
@@ -189,7 +209,94 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
     lostListeners.add(listener);
   }
 
-  return { getItem, setItem, load_param, backup_user_data, idle, serialise, track, onLost, content: marker.content };
+  return {
+    getItem, setItem, load_param, backup_user_data, learnerRecord, idle, serialise, track, onLost, content: marker.content,
+  };
+}
+
+/** Store key of the learner record. */
+const LEARNER_KEY = 'userData';
+
+/**
+ * Freezes the value and everything it holds, so that a page changing the shared record fails
+ * where it does so instead of changing what every later page sees.
+ * @param {any} value
+ */
+function deepFreeze(value) {
+  const stack = [value];
+  while (stack.length) {
+    const item = stack.pop();
+    if (item === null || typeof item !== 'object' || Object.isFrozen(item)) continue;
+    Object.freeze(item);
+    for (const key of Object.keys(item)) {
+      const member = item[key];
+      if (member !== null && typeof member === 'object') stack.push(member);
+    }
+  }
+  return value;
+}
+
+/**
+ * The learner record kept in memory. Every write or removal of the key is told to it before it
+ * is made and drops what it keeps; a read fills it only when no write was made after the read
+ * began, so a read made after a write always sees that write, as the database's own order does.
+ */
+function createLearnerCache() {
+  /** Writes of the record so far. */
+  let generation = 0;
+  /** @type {{ generation: number, value: any } | null} the record as last read, while still current */
+  let kept = null;
+  /** @type {{ generation: number, promise: Promise<any> } | null} the read under way */
+  let reading = null;
+
+  return {
+    /** Called before every write or removal of `key`. */
+    changed(key) {
+      if (key !== LEARNER_KEY) return;
+      generation += 1;
+      kept = null;
+    },
+
+    /** The kept record when `key` is the learner record's and it is current, else undefined. */
+    kept(key) {
+      return key === LEARNER_KEY && kept && kept.generation === generation ? kept.value : undefined;
+    },
+
+    /**
+     * The current record: the kept one, the read under way, or a new read.
+     * @param {() => Promise<any>} readStored reads the record from the database
+     * @param {(err: unknown) => void} failed told of a failed read
+     */
+    read(readStored, failed) {
+      if (kept && kept.generation === generation) return Promise.resolve(kept.value);
+      if (reading && reading.generation === generation) return reading.promise;
+      const started = generation;
+      // Asked for at once, so that the database orders it before any write asked for later.
+      let request;
+      try {
+        request = Promise.resolve(readStored());
+      } catch (err) {
+        request = Promise.reject(err);
+      }
+      const promise = request
+        .then(
+          (value) => {
+            const record = deepFreeze(value === undefined ? null : value);
+            if (generation === started) kept = { generation: started, value: record };
+            return record;
+          },
+          (err) => {
+            failed(err);
+            return undefined;
+          },
+        )
+        .finally(() => {
+          if (reading && reading.promise === promise) reading = null;
+        });
+      reading = { generation: started, promise };
+      return promise;
+    },
+  };
 }
 
 /**
@@ -210,16 +317,19 @@ const store = createStore(indexedDbOnly);
 
 export const { getItem, setItem, load_param, backup_user_data } = store;
 
+/** The learner record, shared and frozen (see createStore's learnerRecord). */
+export const learnerRecord = store.learnerRecord;
+
 /**
- * The learner record from a read the caller already started, else a fresh read. Lets the
- * start-up share one read of the (large) record between steps that would each read it.
+ * The learner record from a read the caller already started, else the store's shared record
+ * (see learnerRecord): read-only either way.
  * @param {unknown} [recordPromise]
  * @returns {Promise<any>}
  */
 export function readRecord(recordPromise) {
   return recordPromise && typeof (/** @type {any} */ (recordPromise).then) === 'function'
     ? /** @type {Promise<any>} */ (recordPromise)
-    : getItem('userData');
+    : learnerRecord();
 }
 export const contentStore = store.content;
 /** Serialises read-modify-write steps of one key with the store's own (see createStore). */

@@ -13,7 +13,7 @@ import { scoreListKey } from '../../lib/attempt-record.js';
 import {
   REVIEW_TOPIC, reviewScheduleKey, currentSchedule, dayText, dueCount, questionsForReview,
 } from '../../lib/review-schedule.js';
-import { getItem } from '../../ui/store.js';
+import { getItem, learnerRecord } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _show_loader, _close, _check_assets } from '../../ui/dialogs.js';
@@ -159,8 +159,9 @@ function startQuiz(ctx, questions, topic, category, tutorId = null, record = ctx
   const { root } = ctx;
   shell.app.popup.close(ctx.chooser);
   for (const el of root.querySelectorAll('.subject-title')) el.textContent = topic;
+  // The page's questions are the store's shared record: the quiz gets questions of its own.
   return generateQuiz(
-    questions,
+    structuredClone(questions),
     root.querySelector('#qeta-quiz'),
     root.querySelector('#results'),
     root.querySelector('#submit'),
@@ -175,7 +176,7 @@ function startQuiz(ctx, questions, topic, category, tutorId = null, record = ctx
 
 /** A dated mock exam entry: the exam is looked up again in the stored profile at the click. */
 async function startExam(ctx, link, mode, shuffled) {
-  const record = await getItem('userData');
+  const record = await learnerRecord();
   const exam = findExam(record && record.user, mode, link.getAttribute('data-category'));
   shell.app.popup.close(ctx.chooser);
   if (!exam) return;
@@ -216,7 +217,8 @@ function onChooserClick(ctx, event) {
     'category-topics': () => startQuiz(ctx, questionsForCategory(ctx.questions, text), text, 'category'),
     'mock-exams': () => {
       overlayFor1s();
-      startQuiz(ctx, questionsForWholeMock(ctx.questions, ctx.user.max), text, 'category');
+      // Shuffled in a copy: the subject's questions are the store's shared record.
+      startQuiz(ctx, questionsForWholeMock([...ctx.questions], ctx.user.max), text, 'category');
     },
     'mock-category-topics': () => {
       // The overlay covers the hand-over only (its 20 s limit stays as the bound).
@@ -310,7 +312,7 @@ export async function evaluationPageInit(event, page) {
   for (const el of root.querySelectorAll('.subject-title')) el.textContent = subject;
   _show_loader(1000);
   // One read of the (large) learner record serves the adverts and the page.
-  const recordRead = getItem('userData');
+  const recordRead = learnerRecord();
   show_adverts(subject, recordRead);
   const record = await recordRead;
   if (!_check_assets(record ? record.assets_temp : undefined)) return;

@@ -5,7 +5,7 @@ import { reviewQuestions } from '../../lib/question-selection.js';
 import { scoreListKey } from '../../lib/attempt-record.js';
 import { format_module_topic } from '../../lib/topic-label.js';
 import { questionFiller } from '../../lib/placeholders.js';
-import { getItem } from '../../ui/store.js';
+import { getItem, learnerRecord } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _show_loader, _close, show_dialog } from '../../ui/dialogs.js';
@@ -54,14 +54,15 @@ async function viewAttempt(popup, attempt) {
     _close();
     return;
   }
-  const record = await getItem('userData');
+  const record = await learnerRecord();
   const mcqs = record && record.assets_temp ? record.assets_temp.mcqs : undefined;
   const subjectQuestions = mcqs && !Array.isArray(mcqs) ? mcqs[attempt.subject] : undefined;
   if (!Array.isArray(subjectQuestions)) {
     _close();
     return;
   }
-  const questions = reviewQuestions(subjectQuestions, report.qns);
+  // Copies: the record is the store's shared one.
+  const questions = structuredClone(reviewQuestions(subjectQuestions, report.qns));
   const blocks = results_dom(questions, record.user, attempt.topic, report.correct, report.wrong, null, record);
   popup.querySelector('#past-qns').replaceChildren(...blocks);
   for (const el of popup.querySelectorAll('.topic')) el.innerHTML = format_module_topic(attempt.topic);

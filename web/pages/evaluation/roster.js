@@ -4,7 +4,7 @@ import {
   ADD_STUDENT, rosterOptions, addStudent, findStudent, studentDisplayName, studentLogEntry,
 } from '../../lib/student-roster.js';
 import { escapeHtml } from '../../lib/escape.js';
-import { getItem, setItem, load_param, serialiseKey } from '../../ui/store.js';
+import { getItem, setItem, load_param, serialiseKey, learnerRecord } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _preloader } from '../../ui/dialogs.js';
 import { _popup_open } from '../../ui/popups.js';
@@ -18,7 +18,7 @@ const LOG_KEY = 'psuedo';
 const RELOAD_DELAY_MS = 500;
 
 async function activeClass() {
-  const record = await getItem('userData');
+  const record = await learnerRecord();
   return record && record.user ? record.user.class : undefined;
 }
 

@@ -5,7 +5,7 @@ import { marksheetRows, chartSeries, chartConfig, CHART_COLOURS, orientationFor,
 import { compareByField } from '../../lib/stats.js';
 import { progressSeries, progressChartConfig } from '../../lib/progress-chart.js';
 import { scoreListKey } from '../../lib/attempt-record.js';
-import { getItem } from '../../ui/store.js';
+import { getItem, learnerRecord } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _alert, show_dialog } from '../../ui/dialogs.js';
@@ -83,7 +83,7 @@ export function progress_chart(score, root) {
  * @param {any} [learner] the learner record when the caller has just read it (it is large)
  */
 export async function _orientate_user(score, root = document, learner = undefined) {
-  const record = learner || (await getItem('userData'));
+  const record = learner || (await learnerRecord());
   if (!record) return;
   const careers = record.assets_perm ? record.assets_perm.careers : undefined;
   const country = record.user ? record.user.country_name : '';
@@ -98,7 +98,7 @@ export async function _orientate_user(score, root = document, learner = undefine
  * @returns {Promise<false | Array<{subj: string, mark: number, frequency: number}>>}
  */
 export async function _uscore_stats() {
-  const record = await getItem('userData');
+  const record = await learnerRecord();
   if (!record) return false;
   return uscoreSummary(await getItem(scoreListKey(record._key)));
 }

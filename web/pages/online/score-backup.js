@@ -8,7 +8,7 @@ import { parseReply, readGeneralBackupReply, readMockBackupReply } from '../../l
 import { mergeScoreList, mergeMockList } from '../../lib/score-merge.js';
 import { mockListKey, quizCountKey, scoreListKey } from '../../lib/attempt-record.js';
 import { sendRequest } from './transport.js';
-import { getItem, setItem, serialiseKey } from '../../ui/store.js';
+import { getItem, setItem, serialiseKey, learnerRecord } from '../../ui/store.js';
 import { _network_status } from '../../ui/connectivity.js';
 import { _toast } from '../../ui/dialogs.js';
 import { _lang_switcher } from '../../ui/lang.js';
@@ -54,7 +54,7 @@ function acknowledge(outcome) {
  * @returns {Promise<void>}
  */
 export async function sync_scores() {
-  const record = await getItem('userData');
+  const record = await learnerRecord();
   if (!record || typeof record !== 'object' || !record.user) return;
   const key = String(record._key);
   const [quiz, career, quizCount] = await Promise.all([
@@ -77,7 +77,7 @@ export async function sync_scores() {
  * @returns {Promise<void>}
  */
 export async function sync_mock_scores(category) {
-  const record = await getItem('userData');
+  const record = await learnerRecord();
   if (!record || typeof record !== 'object' || !record.user) return;
   const key = String(record._key);
   const storeKey = mockListKey(category, key);

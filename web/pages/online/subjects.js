@@ -7,7 +7,7 @@ import { jsonQuery, withQuery } from '../../lib/wire-format.js';
 import { OPERATION_PATHS, serverAddress } from '../../lib/server-operations.js';
 import { isDone, readCatalogueReply } from '../../lib/server-reply.js';
 import { catalogueMarkup, learnerSubjectIds, splitCatalogue } from '../../lib/subject-catalogue.js';
-import { getItem } from '../../ui/store.js';
+import { learnerRecord } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _show_loader, _close } from '../../ui/dialogs.js';
@@ -69,7 +69,7 @@ function catalogueElement() {
  * @param {Array<{subject: {id: unknown, name: unknown}, topic: any[]}>} catalogue
  */
 export async function load_online_subjects_dom(catalogue) {
-  const record = await getItem('userData');
+  const record = await learnerRecord();
   if (!record || !record.user) return;
   const ids = learnerSubjectIds(record.user);
   const markup = catalogueMarkup(splitCatalogue(catalogue, ids));
@@ -116,7 +116,7 @@ export async function updateUserSubjects(url, data) {
  */
 export async function subjectsPageInit(event, page) {
   _show_loader(1000);
-  const record = await getItem('userData');
+  const record = await learnerRecord();
   if (!record || !record.user) return;
   const el = page && page.el ? page.el : event.target;
   if (record.assets_temp) {

@@ -5,7 +5,7 @@ import { escapeHtml } from '../../lib/escape.js';
 import { tutorSubscriptionRequest } from '../../lib/server-operations.js';
 import { isDone } from '../../lib/server-reply.js';
 import { subscriptionCheck, tutorsForDisplay } from '../../lib/tutors.js';
-import { getItem } from '../../ui/store.js';
+import { learnerRecord } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _show_loader, _close, show_dialog, _show_loading_text, close_dialog } from '../../ui/dialogs.js';
@@ -36,7 +36,7 @@ function teachersTemplateData(section, user) {
  */
 export async function subscribeToTutor(subjectName, tutorId) {
   if (!_network_status('alert')) return;
-  const record = await getItem('userData');
+  const record = await learnerRecord();
   if (!record || !record.user) return;
   const user = record.user;
   const content = record.assets_temp || {};
@@ -81,7 +81,7 @@ export async function teachersPageInit(event, page) {
   });
   _show_loader(20000);
   show_adverts();
-  const record = await getItem('userData');
+  const record = await learnerRecord();
   if (!record || !record.user) return;
   _offline();
   for (const title of el.querySelectorAll('.module-name')) title.innerHTML = _lang_switcher('teacher') ?? '';
