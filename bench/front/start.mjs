@@ -2,7 +2,7 @@
 // full-scale content, and an empty page's floor, in one run: medians of N fresh processes
 // (default 5), written as one table to bench/results/start.md. Never passes or fails on time.
 //
-// Usage: xvfb-run -a -s "-screen 0 1280x1024x24" node bench/front/start.mjs [--build build/release] [--runs 5]
+// Usage: xvfb-run -a -s "-screen 0 1280x1024x24" node bench/front/start.mjs [--build build/release] [--runs 5] [--before CHECKOUT]
 //
 // One program serves all three: the shipped content is the bundle it embeds, the full-scale
 // content (qeta-content generate --seed 1) and the empty page are staged and packed here and
@@ -19,10 +19,15 @@ const { values: opts } = parseArgs({
   options: {
     build: { type: 'string', default: process.env.QETA_BUILD_DIR ?? 'build/release' },
     runs: { type: 'string', default: '5' },
+    // Another checkout (e.g. the commit before a change): its front end is staged with both
+    // contents too and measured in the same run, in turn with this one's, for figures before and
+    // after with one program under the same load. Every content then goes with --bundle.
+    before: { type: 'string' },
   },
 });
 process.env.QETA_BUILD_DIR = opts.build;
 const { App, makeDataDir, removeDataDir } = await import('../../tests/program/harness.js');
+const { pageOpenings, PAGE_MEASURES } = await import('./page-openings.mjs');
 
 const build = resolve(root, opts.build);
 const runs = Number(opts.runs);
@@ -51,11 +56,25 @@ if (!existsSync(fullDb)) {
   execFileSync(join(build, 'tools/content/qeta-content'), ['generate', '--seed', '1', '--out', `${fullDb}.part`]);
   renameSync(`${fullDb}.part`, fullDb);
 }
-const fullStage = join(work, 'fullscale');
-execFileSync(process.execPath, [join(root, 'web/build/stage.mjs'), '--out', fullStage, '--db', fullDb]);
-const fullBlob = join(work, 'fullscale.bin');
-execFileSync(packer, [fullStage, fullBlob]);
 const shippedDb = join(build, 'stage/assets/js/db.js');
+
+/** Stages a checkout's front end with a content database and packs it; yields the bundle path. */
+function packFront(checkout, db, name) {
+  const stage = join(work, name);
+  execFileSync(process.execPath, [join(checkout, 'web/build/stage.mjs'), '--out', stage, '--db', db]);
+  const blob = join(work, `${name}.bin`);
+  execFileSync(packer, [stage, blob]);
+  return blob;
+}
+const fullBlob = packFront(root, fullDb, 'fullscale');
+// Without a checkout to compare, the shipped content is the program's own bundle.
+const shippedArgs = opts.before ? ['--bundle', packFront(root, shippedDb, 'shipped')] : [];
+const before = opts.before ? {
+  shippedArgs: ['--bundle', packFront(resolve(opts.before), shippedDb, 'shipped-before')],
+  fullArgs: ['--bundle', packFront(resolve(opts.before), fullDb, 'fullscale-before')],
+} : null;
+/** @type {Record<string, any>} facts of the page openings, by content */
+const pageFacts = {};
 
 /** Polls the page until the home page reports ready; yields its epoch milliseconds. */
 async function homeReady(app, timeoutMs = 300000) {
@@ -119,7 +138,7 @@ function memory(hostPid) {
 }
 
 /** One program run on dataDir: launch to home ready, launch to navigation start, memory. */
-async function oneRun(dataDir, args, withMemory) {
+async function oneRun(dataDir, args, withMemory, name) {
   const launched = Date.now();
   const app = await App.launch({ dataDir, args });
   try {
@@ -137,6 +156,11 @@ async function oneRun(dataDir, args, withMemory) {
         return getItem('userData').then((record) => ({
           readRecord: performance.now() - t0, recordBytes: JSON.stringify(record ?? null).length }));`)
         .catch(() => ({})));
+      if (name !== 'empty page') {
+        const { ms, facts } = await pageOpenings(app);
+        Object.assign(result, ms);
+        pageFacts[name] = facts;
+      }
     }
     await app.closeWindow({ timeout: 60000 });
     return result;
@@ -148,33 +172,51 @@ async function oneRun(dataDir, args, withMemory) {
 /** @type {Record<string, number>} runs that failed, by series */
 const failed = {};
 
-async function series(name, args) {
-  const first = [];
-  const later = [];
+/**
+ * Runs every series in turn, one run of each per round, so that a change in the machine's load
+ * falls on all of them alike.
+ * @param {Array<[string, string[]]>} list [name, program arguments] of each series
+ */
+async function allSeries(list) {
+  const sets = Object.fromEntries(list.map(([name]) => [name, { first: [], later: [] }]));
   for (let i = 0; i < runs; i += 1) {
-    const dataDir = makeDataDir();
-    try {
-      first.push(await oneRun(dataDir, args, false));
-      later.push(await oneRun(dataDir, args, true));
-    } catch (err) {
-      // A run that never reaches the home page is left out of the medians and counted.
-      failed[name] = (failed[name] ?? 0) + 1;
-      process.stderr.write(`${name}: run ${i + 1} failed: ${err.message}\n`);
-    } finally {
-      removeDataDir(dataDir);
+    for (const [name, args] of list) {
+      const dataDir = makeDataDir();
+      try {
+        const first = await oneRun(dataDir, args, false, name);
+        const later = await oneRun(dataDir, args, true, name);
+        sets[name].first.push(first);
+        sets[name].later.push(later);
+      } catch (err) {
+        // A run that never reaches the home page is left out of the medians and counted.
+        failed[name] = (failed[name] ?? 0) + 1;
+        process.stderr.write(`${name}: run ${i + 1} failed: ${err.message}\n`);
+      } finally {
+        removeDataDir(dataDir);
+      }
+      process.stderr.write(`${name}: run ${i + 1}/${runs} done\n`);
     }
-    process.stderr.write(`${name}: run ${i + 1}/${runs} done\n`);
   }
-  return { first, later };
+  return sets;
 }
 
 const loadBefore = loadavg();
 const started = Date.now();
-const empty = await series('empty page', ['--bundle', emptyBlob]);
-const shipped = await series('shipped content', []);
-const full = await series('full-scale content', ['--bundle', fullBlob]);
+const columns = [
+  ['empty page', ['--bundle', emptyBlob]],
+  ...(before ? [
+    ['shipped content, before', before.shippedArgs],
+    ['full-scale content, before', before.fullArgs],
+  ] : []),
+  ['shipped content', shippedArgs],
+  ['full-scale content', ['--bundle', fullBlob]],
+];
+const sets = await allSeries(columns);
+const shipped = sets['shipped content'];
+const full = sets['full-scale content'];
 const loadAfter = loadavg();
 
+const milliseconds = (ms) => (Number.isNaN(ms) ? 'n/a' : `${Math.round(ms)} ms`);
 const seconds = (ms) => (Number.isNaN(ms) ? 'n/a' : `${(ms / 1000).toFixed(2)} s`);
 const megabytes = (bytes) => (Number.isNaN(bytes) ? 'n/a' : `${(bytes / 1e6).toFixed(1)} MB`);
 const cell = (set, part, key, format) => format(median(set[part].map((r) => r[key])));
@@ -188,8 +230,9 @@ const rows = [
   ['resident memory at home, web process', 'later', 'webRss', megabytes],
   ['size of the learner record (JSON)', 'later', 'recordBytes', megabytes],
   ['one read of the learner record at home (every page reads it as it opens)', 'later', 'readRecord', (ms) => (Number.isNaN(ms) ? 'n/a' : `${Math.round(ms)} ms`)],
+  ...PAGE_MEASURES.map(([key, label]) => [label, 'later', key, milliseconds]),
 ].map(([label, part, key, format]) =>
-  `| ${label} | ${cell(empty, part, key, format)} | ${cell(shipped, part, key, format)} | ${cell(full, part, key, format)} |`);
+  `| ${label} | ${columns.map(([name]) => cell(sets[name], part, key, format)).join(' | ')} |`);
 const ratio = (key, part) =>
   (median(full[part].map((r) => r[key])) / median(shipped[part].map((r) => r[key]))).toFixed(2);
 
@@ -208,10 +251,21 @@ const table = [
     'of a later start once the store is idle.',
   ...(Object.keys(failed).length ? [`Runs left out (never reached the home page): ${JSON.stringify(failed)}.`] : []),
   `Full-scale over shipped: first start ${ratio('total', 'first')}x, later start ${ratio('total', 'later')}x.`,
-  'Regenerate: `xvfb-run -a -s "-screen 0 1280x1024x24" node bench/front/start.mjs`.',
+  ...(opts.before ? [`"Before" columns: the front end of ${opts.before} (commit ${execFileSync('git', ['-C', resolve(opts.before), 'rev-parse', '--short', 'HEAD'], { encoding: 'utf8' }).trim()}), ` +
+    'staged with the same contents and measured in the same rounds; every content given with --bundle.'] : []),
+  ...[
+    'Page openings (later start, after the memory reading, one visit each per process): from the tap on the link to the ' +
+    'content in the document, laid out and the next frame reached; "slide end" is the page\'s arrival (the ' +
+    'framework\'s page slide takes 250 ms) to the next frame laid out; "back" runs from the back link to the page ' +
+    'before in place, slide included.',
+    ...Object.entries(pageFacts).map(([name, f]) => `${name}: largest subject ${f.largest} (${f.questions} questions, ` +
+      `mock of ${f.mockSize}); longest note ${f.longest.subject} #${f.longest.id} (${f.longest.size} characters, ` +
+      `${f.cards} cards in its subject); ${f.noteSubjects} subjects with notes.`),
+  ],
+  'Regenerate: `xvfb-run -a -s "-screen 0 1280x1024x24" node bench/front/start.mjs [--before CHECKOUT]`.',
   '',
-  '| measure | empty page | shipped content | full-scale content |',
-  '|---|---|---|---|',
+  `| measure | ${columns.map(([name]) => name).join(' | ')} |`,
+  `|---|${columns.map(() => '---|').join('')}`,
   ...rows,
   '',
 ].join('\n');
