@@ -354,6 +354,17 @@ test('the learner record is read from the database once and kept until it is wri
     assert.equal(backend.reads, 3);
   });
 
+  await t.test('a write made outside the store, once told, is seen by the next read', async () => {
+    const backend = countingBackend();
+    backend.data.set('userData', learner('5'));
+    const { store } = storeOver(backend);
+    assert.equal((await store.learnerRecord())._key, '5');
+    store.changed('userData');
+    await backend.removeItem('userData');
+    assert.equal(await store.learnerRecord(), null);
+    assert.equal(await store.getItem('userData'), null);
+  });
+
   await t.test('no record stored yields null', async () => {
     const { store } = storeOver(countingBackend());
     assert.equal(await store.learnerRecord(), null);

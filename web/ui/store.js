@@ -211,6 +211,8 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
 
   return {
     getItem, setItem, load_param, backup_user_data, learnerRecord, idle, serialise, track, onLost, content: marker.content,
+    /** Drops what the store keeps of the key: it is being written outside the store. */
+    changed: learner.changed,
   };
 }
 
@@ -310,7 +312,33 @@ function indexedDbOnly() {
     configured = true;
     forage.config({ driver: [forage.INDEXEDDB] });
   }
+  // Again at each use: the library puts its driver's own functions on the object once ready.
+  if (forage && !forage.setItem.qetaTold) tellWrites(forage);
   return forage;
+}
+
+/**
+ * A write made through localForage itself rather than this store (the library is a page global)
+ * must still drop the learner record the store keeps, or the store would go on handing out a
+ * record the database no longer holds.
+ * @param {any} forage
+ */
+function tellWrites(forage) {
+  for (const name of ['setItem', 'removeItem']) {
+    const original = forage[name];
+    if (typeof original !== 'function') continue;
+    forage[name] = Object.assign(function toldWrite(key, ...rest) {
+      store.changed(key);
+      return original.call(this, key, ...rest);
+    }, { qetaTold: true });
+  }
+  const clear = forage.clear;
+  if (typeof clear === 'function') {
+    forage.clear = function toldClear(...args) {
+      store.changed('userData');
+      return clear.apply(this, args);
+    };
+  }
 }
 
 const store = createStore(indexedDbOnly);
