@@ -78,6 +78,62 @@ test('the results page lists numbered attempts and reviews one in its popup', as
   }
 });
 
+test('a long marksheet draws the rows on screen and follows the scrolling down to the last attempt', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    const count = 600;
+    await seedScores(app, Array.from({ length: count }, (_, i) => attempt(i + 1, 'Biology', `Optics ${i + 1}`, '80.00', { qns: ['b2'] })));
+    await tapAway(app, '.page[data-name="index-page"] .home-results');
+    await settle(app, 1200);
+    await waitUntilReady(app);
+    // The topics of the rows on screen, and whether the page can scroll further down.
+    const onScreen = () => page.evaluate(() => {
+      const scroller = document.querySelector('.page-current .page-content');
+      const view = scroller.getBoundingClientRect();
+      const topics = [...document.querySelectorAll('.page-current #userMarkTable tbody tr:not(.qeta-marksheet-spacer)')]
+        .filter((tr) => {
+          const box = tr.getBoundingClientRect();
+          return box.height > 0 && box.bottom > view.top && box.top < view.bottom;
+        })
+        .map((tr) => tr.cells[2].textContent);
+      return { topics, atEnd: scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - 1 };
+    });
+    const top = await onScreen();
+    assert.equal(top.topics[0], 'Optics 1');
+    assert.ok(top.topics.length > 3, `rows fill the screen: ${top.topics}`);
+    assert.ok(await page.evaluate((n) => document.querySelectorAll('.page-current #userMarkTable tbody tr').length < n, count),
+      'a long marksheet does not draw every row');
+
+    // Scrolled to the end (the spacers may be corrected on the way, so until the end holds).
+    let seen;
+    for (let tries = 0; tries < 20; tries += 1) {
+      await page.evaluate(() => {
+        const scroller = document.querySelector('.page-current .page-content');
+        scroller.scrollTop = scroller.scrollHeight;
+      });
+      // The page's clock runs only when the test lets it (frames included).
+      await settle(app, 200);
+      seen = await onScreen();
+      if (seen.atEnd && seen.topics.at(-1) === `Optics ${count}`) break;
+    }
+    assert.equal(seen.topics.at(-1), `Optics ${count}`, `the last attempt is on screen at the end: ${JSON.stringify(seen)}`);
+    const shown = seen.topics.map((topic) => Number(topic.split(' ')[1]));
+    assert.deepEqual(shown, shown.map((_, i) => shown[0] + i), 'the rows on screen are consecutive attempts in order');
+
+    await page.evaluate(() => [...document.querySelectorAll('.page-current #userMarkTable tbody tr:not(.qeta-marksheet-spacer)')].at(-1)
+      .querySelector('.data-signature').click());
+    await settle(app, 1000);
+    assert.deepEqual(await page.evaluate(() => {
+      const popup = document.querySelector('.popup-results');
+      return { open: popup.classList.contains('modal-in'), title: popup.querySelector('.topic').textContent };
+    }), { open: true, title: `OPTICS ${count}` });
+    assert.deepEqual(app.errors, []);
+  } finally {
+    await app.close();
+  }
+});
+
 test('the statistics page: every attempt paged by ten, averages charted three ways, an orientation', async () => {
   const app = await startLearner(server);
   const { page } = app;

@@ -84,6 +84,91 @@ function holdRowsWhileSliding(root) {
   shell.$$(root).on('page:beforeout', () => sheet.classList.add('qeta-sliding'));
 }
 
+/** One marksheet row: its VIEW button (keyed by the attempt's place in the list) and cells. */
+function marksheetRow({ index, cells }) {
+  const tr = document.createElement('tr');
+  const view = document.createElement('td');
+  const button = document.createElement('a');
+  button.className = 'button button-outline data-signature';
+  button.setAttribute('href', '#');
+  button.dataset.index = String(index);
+  button.innerHTML = '<i class="f7-icons">reload</i>';
+  view.appendChild(button);
+  tr.append(view, ...cells.map(cell));
+  return tr;
+}
+
+/** Marksheets of more rows than this are drawn a stretch at a time (see drawMarksheet). */
+const ALL_ROWS_UP_TO = 200;
+/** Rows drawn beyond each edge of the screen, so that scrolling meets drawn rows. */
+const ROWS_BEYOND = 40;
+
+/** A row standing for the rows not drawn above or below, as tall as they would be. */
+function spacerRow() {
+  const tr = document.createElement('tr');
+  tr.className = 'qeta-marksheet-spacer';
+  const td = document.createElement('td');
+  td.colSpan = 6;
+  tr.appendChild(td);
+  return tr;
+}
+
+/**
+ * Fills the marksheet. Every row of a short one is drawn. Laying out and painting thousands of
+ * rows costs the web view seconds at every change of the page, so a long one draws the rows on
+ * and near the screen between two spacer rows as tall as the rows they stand for, and follows
+ * the scrolling; rows are made when first drawn and kept.
+ * @param {Element} root the results page
+ * @param {Element} body the marksheet's tbody
+ * @param {Array<{index: number, cells: string[]}>} rows
+ */
+function drawMarksheet(root, body, rows) {
+  if (rows.length <= ALL_ROWS_UP_TO) {
+    body.replaceChildren(...rows.map(marksheetRow));
+    return;
+  }
+  const scroller = root.querySelector('.page-content');
+  const made = new Array(rows.length);
+  const above = spacerRow();
+  const below = spacerRow();
+  let rowHeight = 0;
+  let drawn = { first: -1, last: -1 };
+  const draw = () => {
+    const screen = scroller.clientHeight || 700;
+    // Where the marksheet's rows begin within the scrolled content.
+    const top = body.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop;
+    const height = rowHeight || 40;
+    const firstSeen = Math.max(0, Math.floor((scroller.scrollTop - top) / height));
+    const first = Math.max(0, firstSeen - ROWS_BEYOND);
+    const last = Math.min(rows.length, firstSeen + Math.ceil(screen / height) + ROWS_BEYOND);
+    if (first === drawn.first && last === drawn.last) return;
+    drawn = { first, last };
+    for (let i = first; i < last; i += 1) made[i] ||= marksheetRow(rows[i]);
+    above.firstChild.style.height = `${first * height}px`;
+    above.style.display = first ? '' : 'none';
+    below.firstChild.style.height = `${(rows.length - last) * height}px`;
+    below.style.display = last < rows.length ? '' : 'none';
+    body.replaceChildren(above, ...made.slice(first, last), below);
+    if (!rowHeight) {
+      // Measured once on the first rows drawn; the spacers follow the measure.
+      const sample = made.slice(first, last);
+      rowHeight = sample.reduce((sum, tr) => sum + tr.getBoundingClientRect().height, 0) / sample.length || 40;
+      drawn = { first: -1, last: -1 };
+      draw();
+    }
+  };
+  let asked = false;
+  scroller.addEventListener('scroll', () => {
+    if (asked) return;
+    asked = true;
+    requestAnimationFrame(() => {
+      asked = false;
+      draw();
+    });
+  }, { passive: true });
+  draw();
+}
+
 /** page:init of results-page. */
 export async function resultsPageInit(event, page) {
   const root = page.el;
@@ -104,20 +189,8 @@ export async function resultsPageInit(event, page) {
     show_dialog(_lang_switcher('no_stats_msg'));
     return;
   }
-  const rows = marksheetRows(score, { numberedOnly: true }).map(({ index, cells }) => {
-    const tr = document.createElement('tr');
-    const view = document.createElement('td');
-    const button = document.createElement('a');
-    button.className = 'button button-outline data-signature';
-    button.setAttribute('href', '#');
-    button.dataset.index = String(index);
-    button.innerHTML = '<i class="f7-icons">reload</i>';
-    view.appendChild(button);
-    tr.append(view, ...cells.map(cell));
-    return tr;
-  });
   const body = root.querySelector('#userMarkTable tbody');
-  body.replaceChildren(...rows);
+  drawMarksheet(root, body, marksheetRows(score, { numberedOnly: true }));
   // One listener for every VIEW button: the marksheet can hold thousands of rows.
   body.addEventListener('click', (event) => {
     const button = event.target.closest('.data-signature');
