@@ -379,6 +379,7 @@ for (const [key, run] of Object.entries(cases)) {
   try {
     await run();
   } catch (error) {
+    console.log(error);
     report({ name: key, tried: 0, lost: 0, note: `did not complete: ${String(error.message).split('\n')[0]}` });
   }
 }

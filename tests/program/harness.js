@@ -248,13 +248,28 @@ export class App {
     return elapsed;
   }
 
-  /** Ends the session and the driver; the program exits with them. */
+  /**
+   * Ends the session and the driver, and waits for the program to have exited: its close is
+   * bounded (10 s for pending writes), and a launch on the same data folder while it still runs
+   * would meet the single-copy lock, leave at once, and leave the driver waiting for a window.
+   */
   async quit() {
+    let pid = null;
+    try {
+      pid = this.pid;
+    } catch {
+      // the program has already gone
+    }
     await this.command('DELETE', '').catch(() => {});
     this.driver.stop();
     await new Promise((ok) =>
       hasExited(this.driver.child) ? ok() : this.driver.child.once('exit', ok),
     );
+    const end = Date.now() + 30000;
+    while (pid !== null && isRunning(pid)) {
+      if (Date.now() > end) throw new Error(`the program (pid ${pid}) did not exit within 30 s of the session's end`);
+      await sleep(50);
+    }
   }
 }
 
