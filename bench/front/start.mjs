@@ -229,7 +229,7 @@ const rows = [
   ['resident memory at home, host process', 'later', 'hostRss', megabytes],
   ['resident memory at home, web process', 'later', 'webRss', megabytes],
   ['size of the learner record (JSON)', 'later', 'recordBytes', megabytes],
-  ['one read of the learner record at home (every page reads it as it opens)', 'later', 'readRecord', (ms) => (Number.isNaN(ms) ? 'n/a' : `${Math.round(ms)} ms`)],
+  ['one getItem of the learner record at home (a whole copy; pages now take parts of the record the store keeps)', 'later', 'readRecord', (ms) => (Number.isNaN(ms) ? 'n/a' : `${Math.round(ms)} ms`)],
   ...PAGE_MEASURES.map(([key, label]) => [label, 'later', key, milliseconds]),
 ].map(([label, part, key, format]) =>
   `| ${label} | ${columns.map(([name]) => cell(sets[name], part, key, format)).join(' | ')} |`);
