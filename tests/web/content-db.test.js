@@ -7,6 +7,11 @@ import { existsSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import vm from 'node:vm';
 
+/** Fails naming the subjects of `wanted` missing from `found` (a subject may gain a kind later). */
+function assertHolds(found, wanted, what) {
+  assert.deepEqual(wanted.filter((subject) => !found.includes(subject)), [], `${what}: subjects with fewer than 8`);
+}
+
 const root = resolve(import.meta.dirname, '../..');
 const buildDir = resolve(root, process.env.QETA_BUILD_DIR ?? 'build/release');
 const dbPath = resolve(buildDir, 'gen/assets/js/db.js');
@@ -217,17 +222,18 @@ test('the study material meets the shipped volumes', () => {
   // questions where one does, at least 8 of each.
   const f7 = Object.fromEntries(profiles()).f7.assets_temp;
   const withEight = (section) => Object.entries(f7[section]).filter(([, r]) => r.length >= 8).map(([s]) => s).sort();
-  assert.deepEqual(withEight('structurals'), ['Biology', 'Chemistry', 'Computer Science', 'Economics', 'English Language',
-    'French', 'Geography', 'Mathematics', 'Physics']);
-  assert.deepEqual(withEight('essays'), ['Biology', 'Economics', 'English Language', 'French', 'Geography', 'History']);
+  assertHolds(withEight('structurals'), ['Biology', 'Chemistry', 'Computer Science', 'Economics', 'English Language',
+    'French', 'Geography', 'Mathematics', 'Physics'], 'Form 7 structured questions');
+  assertHolds(withEight('essays'), ['Biology', 'Economics', 'English Language', 'French', 'Geography', 'History'],
+    'Form 7 essays');
   // Form 5 likewise for its O Level papers: structured questions in every subject with questions,
   // essays except in Computer Science, Mathematics and Physics, whose papers set none.
   const f5 = Object.fromEntries(profiles()).f5.assets_temp;
   const f5WithEight = (section) => Object.entries(f5[section]).filter(([, r]) => r.length >= 8).map(([s]) => s).sort();
-  assert.deepEqual(f5WithEight('structurals'), ['Biology', 'Chemistry', 'Computer Science', 'Economics', 'English Language',
-    'French', 'Geography', 'History', 'Literature in English', 'Mathematics', 'Physics']);
-  assert.deepEqual(f5WithEight('essays'), ['Biology', 'Chemistry', 'Economics', 'English Language', 'French', 'Geography',
-    'History', 'Literature in English']);
+  assertHolds(f5WithEight('structurals'), ['Biology', 'Chemistry', 'Computer Science', 'Economics', 'English Language',
+    'French', 'Geography', 'History', 'Literature in English', 'Mathematics', 'Physics'], 'Form 5 structured questions');
+  assertHolds(f5WithEight('essays'), ['Biology', 'Chemistry', 'Economics', 'English Language', 'French', 'Geography',
+    'History', 'Literature in English'], 'Form 5 essays');
   const perm = profiles()[0][1].assets_perm;
   assert.ok(perm.dictionary.length >= 300, `${perm.dictionary.length} dictionary entries`);
   assert.deepEqual(
