@@ -223,17 +223,19 @@ test('the study material meets the shipped volumes', () => {
   const f7 = Object.fromEntries(profiles()).f7.assets_temp;
   const withEight = (section) => Object.entries(f7[section]).filter(([, r]) => r.length >= 8).map(([s]) => s).sort();
   assertHolds(withEight('structurals'), ['Biology', 'Chemistry', 'Computer Science', 'Economics', 'English Language',
-    'French', 'Geography', 'Mathematics', 'Physics'], 'Form 7 structured questions');
-  assertHolds(withEight('essays'), ['Biology', 'Economics', 'English Language', 'French', 'Geography', 'History'],
-    'Form 7 essays');
+    'French', 'Further Mathematics', 'Geography', 'Literature in English', 'Mathematics', 'Physics', 'Religious Studies'],
+    'Form 7 structured questions');
+  assertHolds(withEight('essays'), ['Biology', 'Economics', 'English Language', 'French', 'Geography', 'History',
+    'Literature in English', 'Religious Studies'], 'Form 7 essays');
   // Form 5 likewise for its O Level papers: structured questions in every subject with questions,
   // essays except in Computer Science, Mathematics and Physics, whose papers set none.
   const f5 = Object.fromEntries(profiles()).f5.assets_temp;
   const f5WithEight = (section) => Object.entries(f5[section]).filter(([, r]) => r.length >= 8).map(([s]) => s).sort();
   assertHolds(f5WithEight('structurals'), ['Biology', 'Chemistry', 'Computer Science', 'Economics', 'English Language',
-    'French', 'Geography', 'History', 'Literature in English', 'Mathematics', 'Physics'], 'Form 5 structured questions');
+    'French', 'Geography', 'History', 'Literature in English', 'Mathematics', 'Physics', 'Religious Studies',
+    'Citizenship Education'], 'Form 5 structured questions');
   assertHolds(f5WithEight('essays'), ['Biology', 'Chemistry', 'Economics', 'English Language', 'French', 'Geography',
-    'History', 'Literature in English'], 'Form 5 essays');
+    'History', 'Literature in English', 'Religious Studies', 'Citizenship Education'], 'Form 5 essays');
   const perm = profiles()[0][1].assets_perm;
   assert.ok(perm.dictionary.length >= 300, `${perm.dictionary.length} dictionary entries`);
   assert.deepEqual(
