@@ -10,13 +10,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <mutex>
 #include <random>
 #include <sstream>
 #include <vector>
+
+#include "core/durable_file.h"
 
 namespace qeta {
 namespace {
@@ -51,39 +52,16 @@ std::string new_name(const std::vector<std::string>& existing) {
   return name;
 }
 
-std::string errno_text(const std::string& what, int error) {
-  return what + ": " + std::strerror(error);
-}
-
-// Writes all of text to path and syncs it; an error text on failure (the file is then removed).
+// Writes all of text to a new file at path and syncs it; an error text on failure (the file is then
+// removed).
 std::optional<std::string> write_synced(const fs::path& path, std::string_view text) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return errno_text("cannot create " + path.filename().string(), errno);
-  std::size_t done = 0;
-  int error = 0;
-  while (done < text.size()) {
-    ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
-  if (error == 0 && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) {
+  if (int error = write_all_synced_and_close(fd, text)) {
     unlink(path.c_str());
     return errno_text("cannot write " + path.filename().string(), error);
   }
   return std::nullopt;
-}
-
-void sync_folder(const fs::path& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
 }
 
 std::vector<std::string> backup_names(const fs::path& folder) {

@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
+
+#include "core/durable_file.h"
 
 namespace qeta {
 namespace {
@@ -16,10 +17,6 @@ namespace fs = std::filesystem;
 
 constexpr char kDefaultName[] = "scores.json";
 constexpr std::size_t kMaxLabel = 200;
-
-std::string errno_text(const std::string& what, int error) {
-  return what + ": " + std::strerror(error);
-}
 
 // An optional text argument, or the fallback when absent, not text, empty or too long.
 std::string text_arg(const nlohmann::json& args, const char* key, std::string fallback) {
@@ -112,33 +109,17 @@ std::optional<std::string> write_text_file(const fs::path& path, std::string_vie
   temporary.push_back('\0');
   int fd = mkstemp(temporary.data());
   if (fd < 0) return errno_text("cannot create a file in " + folder.string(), errno);
-  int error = 0;
   // The learner's own file: readable like any other file they save.
   mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
-  if (error == 0 && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
+  int error = write_all_synced_and_close(fd, text);
   if (error == 0 && rename(temporary.data(), path.c_str()) != 0) error = errno;
   if (error != 0) {
     unlink(temporary.data());
     return errno_text("cannot write " + path.filename().string(), error);
   }
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  sync_folder(folder);
   return std::nullopt;
 }
 
