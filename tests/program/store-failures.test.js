@@ -2,11 +2,11 @@
 // database file. A score is never lost without the learner being told, and comes back when it can.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, openSync, readFileSync, readdirSync, readlinkSync, rmSync, statSync, truncateSync, writeSync, closeSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, openSync, readFileSync, readdirSync, readlinkSync, rmSync, statSync, truncateSync, writeSync, closeSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 
+import { mountTmpfs, remount, unmountTmpfs } from './tmpfs.js';
 import { App, LIBRARIES_LOADED, STORED_DATES, attemptAt, backupHolds, makeDataDir, removeDataDir, waitUntil } from './harness.js';
 
 const HOME_READY = 'return typeof window.qetaHomeReady === "number"';
@@ -18,18 +18,6 @@ async function withApp(dataDir, steps) {
     return await steps(app);
   } finally {
     await app.quit();
-  }
-}
-
-/** Mounts a tmpfs of `size` at a new folder; null where mounting is not allowed. */
-function mountTmpfs(size) {
-  const dir = mkdtempSync(join(tmpdir(), 'qeta-tmpfs-'));
-  try {
-    execFileSync('mount', ['-t', 'tmpfs', '-o', `size=${size}`, 'tmpfs', dir], { stdio: 'pipe' });
-    return dir;
-  } catch {
-    rmSync(dir, { recursive: true, force: true });
-    return null;
   }
 }
 
@@ -57,11 +45,7 @@ describe('a folder that stops taking writes', () => {
   let mount;
   beforeEach(() => (mount = mountTmpfs('512m')));
   afterEach(() => {
-    if (mount) {
-      execFileSync('mount', ['-o', 'remount,rw', mount]);
-      execFileSync('umount', ['-l', mount]);
-      rmSync(mount, { recursive: true, force: true });
-    }
+    if (mount) unmountTmpfs(mount);
   });
 
   test('a score written to a full disk is kept, said, and stored once there is room', async (t) => {
@@ -98,12 +82,12 @@ describe('a folder that stops taking writes', () => {
       await app.closeWindow();
     });
     await waitUntil(() => !openUnder(mount), { what: 'every process of the first run to close its files' });
-    execFileSync('mount', ['-o', 'remount,ro', mount]);
+    remount(mount, 'ro');
     const app = await App.launch({ dataDir });
     try {
       await app.waitFor(LIBRARIES_LOADED, { what: 'every library' });
       assert.equal(await app.run('return _uscore_status("5", null, arguments[0])', attemptAt(1700000000001)), false);
-      execFileSync('mount', ['-o', 'remount,rw', mount]);
+      remount(mount, 'rw');
       await waitUntil(() => backupHolds(dataDir, 1700000000001), { what: 'the kept score to reach the automatic backup' });
       await app.closeWindow();
     } finally {
