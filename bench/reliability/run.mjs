@@ -2,13 +2,13 @@
 // attempts tried and the attempts lost, into bench/results/reliability.md. Never passes or fails:
 // a lost attempt is a figure in the table (and the run's exit status stays 0).
 //
-// Usage: xvfb-run -a -s "-screen 0 1280x1024x24" node bench/reliability/run.mjs [--quick] [--build build/release]
+// Usage: xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/reliability/run.mjs [--quick] [--build build/release]
 //
 // The full disk and the read-only folder need a tmpfs mount (root); without it they are skipped
 // and the table says so. --quick tries each case a few times (a smoke run, minutes not tens).
 import { execFileSync, spawn } from 'node:child_process';
-import { closeSync, ftruncateSync, mkdirSync, mkdtempSync, openSync, rmSync, statSync, writeFileSync, writeSync } from 'node:fs';
-import { cpus, loadavg, tmpdir } from 'node:os';
+import { closeSync, ftruncateSync, mkdirSync, openSync, rmSync, statSync, writeFileSync, writeSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -24,6 +24,7 @@ const { values: opts } = parseArgs({
 process.env.QETA_BUILD_DIR = opts.build;
 const { App, executable, makeDataDir, removeDataDir, openTopicQuiz, markQuiz, SAVE_STATE, attemptAt, backupHolds, waitUntil } = await import('../../tests/program/harness.js');
 const { killTree, waitForExit } = await import('../../tests/program/process-watch.js');
+const { mountTmpfs, remount, unmountTmpfs } = await import('../../tests/program/tmpfs.js');
 
 const counts = opts.quick
   ? { kills: 5, terms: 3, twoCopies: 3, damaged: 1, readOnly: 1, fullDisk: 1 }
@@ -56,24 +57,6 @@ async function storedDates(dataDir) {
   }
 }
 
-/** Mounts a tmpfs of `size`; null where mounting is not allowed. */
-function mountTmpfs(size) {
-  const dir = mkdtempSync(join(tmpdir(), 'qeta-bench-tmpfs-'));
-  try {
-    execFileSync('mount', ['-t', 'tmpfs', '-o', `size=${size}`, 'tmpfs', dir], { stdio: 'pipe' });
-    return dir;
-  } catch {
-    rmSync(dir, { recursive: true, force: true });
-    return null;
-  }
-}
-
-function unmount(dir) {
-  execFileSync('umount', ['-l', dir]);
-  rmSync(dir, { recursive: true, force: true });
-}
-
-const rows = [];
 function report(row) {
   rows.push(row);
   console.log(`${row.name}: tried ${row.tried}, lost ${row.lost}${row.note ? ` (${row.note})` : ''}`);
@@ -302,7 +285,7 @@ async function fullDisk(n) {
     const stored = await storedDates(dataDir);
     report({ name, tried: n, lost: dates.filter((d) => !stored.includes(d)).length, note: `reported as not saved when made: ${saidNotSaved} of ${n}` });
   } finally {
-    unmount(mount);
+    unmountTmpfs(mount);
   }
 }
 
@@ -331,7 +314,7 @@ async function readOnly(n) {
     } finally {
       await first.quit();
     }
-    execFileSync('mount', ['-o', 'remount,ro', mount]);
+    remount(mount, 'ro');
     const app = await App.launch({ dataDir });
     try {
       told = await app.waitFor('const d = document.querySelector(".dialog.modal-in"); return d && d.textContent.includes("cannot be saved")',
@@ -341,14 +324,14 @@ async function readOnly(n) {
         dates.push(date);
         if ((await app.run('return _uscore_status("5", null, arguments[0])', attemptAt(date))) === false) saidNotSaved += 1;
       }
-      execFileSync('mount', ['-o', 'remount,rw', mount]);
+      remount(mount, 'rw');
       // Kept writes are tried again every few seconds; the backup goes with them.
       await waitUntil(() => dates.every((d) => backupHolds(dataDir, d)), { timeout: 30000, what: 'the kept attempts in the backup' }).catch(() => false);
       await app.closeWindow({ timeout: 30000 });
     } finally {
       await app.quit();
       try {
-        execFileSync('mount', ['-o', 'remount,rw', mount]);
+        remount(mount, 'rw');
       } catch {
         // already writable
       }
@@ -359,7 +342,7 @@ async function readOnly(n) {
       note: `the learner told at start: ${told ? 'yes' : 'no'}; reported as not saved: ${saidNotSaved} of ${n}; made writable again after the saves`,
     });
   } finally {
-    unmount(mount);
+    unmountTmpfs(mount);
   }
 }
 
