@@ -40,7 +40,9 @@ run_browser_layer() {
   [ "$rc" -eq 0 ] || status=1
 }
 run_browser_layer
-run_layer "program tests" xvfb-run -a -s "-screen 0 1280x1024x24" node --test --test-concurrency=1 tests/program/
+# -noreset: by default Xvfb resets when its last client leaves, and a program started at that
+# moment cannot open the display (a test that relaunches right after a close would then hang).
+run_layer "program tests" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node --test --test-concurrency=1 tests/program/
 if [ $status -ne 0 ]; then
   echo "test: some layer failed"
 elif [ ${#retried[@]} -gt 0 ]; then

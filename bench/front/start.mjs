@@ -2,7 +2,7 @@
 // full-scale content, and an empty page's floor, in one run: medians of N fresh processes
 // (default 5), written as one table to bench/results/start.md. Never passes or fails on time.
 //
-// Usage: xvfb-run -a -s "-screen 0 1280x1024x24" node bench/front/start.mjs [--build build/release] [--runs 5] [--before CHECKOUT]
+// Usage: xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/front/start.mjs [--build build/release] [--runs 5] [--before CHECKOUT]
 //
 // One program serves all three: the shipped content is the bundle it embeds, the full-scale
 // content (qeta-content generate --seed 1) and the empty page are staged and packed here and
@@ -262,7 +262,7 @@ const table = [
       `mock of ${f.mockSize}); longest note ${f.longest.subject} #${f.longest.id} (${f.longest.size} characters, ` +
       `${f.cards} cards in its subject); ${f.noteSubjects} subjects with notes.`),
   ],
-  'Regenerate: `xvfb-run -a -s "-screen 0 1280x1024x24" node bench/front/start.mjs [--before CHECKOUT]`.',
+  'Regenerate: `xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node bench/front/start.mjs [--before CHECKOUT]`.',
   '',
   `| measure | ${columns.map(([name]) => name).join(' | ')} |`,
   `|---|${columns.map(() => '---|').join('')}`,
