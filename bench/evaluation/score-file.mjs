@@ -8,6 +8,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { ROOT } from '../../tests/browser/harness.js';
+import { fmt, measure as measureRuns } from './timing.mjs';
 import { scoreFileText, readScoreFile, mergeScoreItem } from '../../web/lib/score-file.js';
 import { REVIEW_TOPIC, scheduleFromScores } from '../../web/lib/review-schedule.js';
 
@@ -58,18 +59,7 @@ function history(count) {
   });
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const fmt = (ms) => (ms < 10 ? ms.toFixed(2) : ms.toFixed(1));
-
-function measure(step) {
-  const times = [];
-  for (let i = 0; i < runs; i += 1) {
-    const t0 = performance.now();
-    step();
-    times.push(performance.now() - t0);
-  }
-  return { median: median(times), min: Math.min(...times), max: Math.max(...times) };
-}
+const measure = (step) => measureRuns(step, runs);
 
 const scores = history(attemptCount);
 const mocks = scores.filter((a, i) => i % 50 === 0).map((a) => ({ ...a, topic: `Mock ${a._date}` }));
