@@ -14,18 +14,23 @@ export const PAGE_MEASURES = [
   ['notesList', 'notes: tap to the subjects with notes rendered'],
   ['noteCards', 'notes: tap to a subject\'s note cards rendered (the longest note\'s subject)'],
   ['longestNote', 'notes: tap to the longest note rendered'],
-  ['notesBack', 'notes: back from the note, the cards and the list, each (slide included)'],
+  ['notesBack', 'notes: back from the note, the cards and the list, each: tap to the page before showing'],
+  ['notesBackSlide', 'notes: the same, slide included'],
   ['evaluation', 'evaluation: tap on the largest subject to its chooser with topics rendered'],
   ['mock', 'mock exam: tap to the questions laid out with Mark Now'],
-  ['evaluationBack', 'evaluation: back from the quiz and the subject list, each (slide included)'],
+  ['evaluationBack', 'evaluation: back from the quiz and the subject list, each: tap to the page before showing'],
+  ['evaluationBackSlide', 'evaluation: the same, slide included'],
   ['results', `results (${ATTEMPTS} attempts): tap to the marksheet rendered`],
   ['resultsArrival', 'results: slide end to the next frame laid out'],
-  ['resultsBack', 'results: back to home (slide included)'],
+  ['resultsBack', 'results: back to home: tap to home showing'],
+  ['resultsBackSlide', 'results: the same, slide included'],
   ['statistics', `statistics (${ATTEMPTS} attempts): tap to chart and marksheet rendered`],
   ['statisticsArrival', 'statistics: slide end to the next frame laid out'],
-  ['statisticsBack', 'statistics: back to home (slide included)'],
+  ['statisticsBack', 'statistics: back to home: tap to home showing'],
+  ['statisticsBackSlide', 'statistics: the same, slide included'],
   ['topScores', `top scores (${STUDENTS} students): tap to the list rendered`],
-  ['topScoresBack', 'top scores: back to home (slide included)'],
+  ['topScoresBack', 'top scores: back to home: tap to home showing'],
+  ['topScoresBackSlide', 'top scores: the same, slide included'],
 ];
 
 // Installed once in the page. `open` taps, waits for `cond` (checked at every change of the
@@ -83,12 +88,22 @@ if (!window.__qetaBench) {
       void document.documentElement.offsetHeight;
       return (await frame()) - at;
     },
-    /** Taps the current page's back link; ms until the page named is in place, laid out. */
+    /**
+     * Taps the current page's back link; yields [ms until the page named shows (the first frame
+     * of the slide back, or the page in place), ms until it is in place with the slide ended].
+     */
     async back(name) {
-      const cond = "const c = document.querySelector('.view-main .page-current');" +
+      const showing = "const v = document.querySelector('.view-main');" +
+        "const p = [...v.querySelectorAll('.page')].find((el) => el.dataset.name === arg);" +
+        "return !!p && (/router-transition-backward/.test(v.className) || p.classList.contains('page-current'));";
+      const inPlace = "const c = document.querySelector('.view-main .page-current');" +
         "return !!c && c.dataset.name === arg && !document.querySelector('.view-main.router-transition, .view-main .router-transition')" +
         " && !/router-transition/.test(document.querySelector('.view-main').className);";
-      return window.__qetaBench.open('.view-main .page-current .navbar .back', cond, name, 'the page ' + name + ' back in place');
+      const t0 = performance.now();
+      const shown = await window.__qetaBench.open('.view-main .page-current .navbar .back', showing, name, 'the page ' + name + ' showing');
+      await until(inPlace, name, 'the page ' + name + ' back in place');
+      void document.documentElement.offsetHeight;
+      return [shown, (await frame()) - t0];
     },
   };
 }
@@ -107,7 +122,7 @@ const pageOf = (name) => `document.querySelector('.view-main .page[data-name="${
  * measure key (a measure that failed is left out, and the error is written to stderr).
  * @param {import('../../tests/program/harness.js').App} app at the home page, the store idle
  */
-export async function pageOpenings(app) {
+export async function pageOpenings(app, only = null) {
   // A page of thousands of rows may keep a script waiting for minutes under load.
   await app.command('POST', '/timeouts', { script: 280000 });
   const facts = await app.run(`
@@ -148,6 +163,15 @@ export async function pageOpenings(app) {
   const open = (tap, cond, arg, what) => app.run('return __qetaBench.open(...arguments)', tap, cond, arg, what);
   const arrival = (what) => app.run('return __qetaBench.arrival(arguments[0])', what);
   const back = (name) => app.run('return __qetaBench.back(arguments[0])', name);
+  /** Goes back through the pages named; yields the longest of each of back's two figures. */
+  const backs = async (names) => {
+    const both = [];
+    for (const name of names) {
+      await still(app, `back to ${name}`);
+      both.push(await back(name));
+    }
+    return [Math.max(...both.map((b) => b[0])), Math.max(...both.map((b) => b[1]))];
+  };
   const steps = [
     ['notes', async () => {
       await still(app, 'home');
@@ -166,12 +190,7 @@ export async function pageOpenings(app) {
         `const p = ${pageOf('detailed-notes-page')}; return !!p && !!p.querySelector('#notes-in-detail .card .qeta-note-text');`,
         null, 'the longest note');
       await arrival('the longest note to arrive');
-      const backs = [];
-      for (const name of ['notes-page', 'main-notes-page', 'index-page']) {
-        await still(app, `back to ${name}`);
-        backs.push(await back(name));
-      }
-      ms.notesBack = Math.max(...backs);
+      [ms.notesBack, ms.notesBackSlide] = await backs(['notes-page', 'main-notes-page', 'index-page']);
     }],
     ['evaluation', async () => {
       await still(app, 'home');
@@ -186,12 +205,7 @@ export async function pageOpenings(app) {
       ms.mock = await open('#popup-qeta .mock-exams',
         `return document.getElementById('submit').style.display !== 'none' && document.querySelectorAll('#qeta-quiz .question-container').length === arg;`,
         mockSize, `${mockSize} questions laid out`);
-      const backs = [];
-      for (const name of ['main-evaluation-page', 'index-page']) {
-        await still(app, `back to ${name}`);
-        backs.push(await back(name));
-      }
-      ms.evaluationBack = Math.max(...backs);
+      [ms.evaluationBack, ms.evaluationBackSlide] = await backs(['main-evaluation-page', 'index-page']);
     }],
     ['results', async () => {
       await still(app, 'home');
@@ -201,7 +215,7 @@ export async function pageOpenings(app) {
         20, 'the marksheet\'s first rows');
       ms.resultsArrival = await arrival('the results page to arrive');
       await still(app, 'results');
-      ms.resultsBack = await back('index-page');
+      [ms.resultsBack, ms.resultsBackSlide] = await backs(['index-page']);
     }],
     ['statistics', async () => {
       await still(app, 'home');
@@ -211,7 +225,7 @@ export async function pageOpenings(app) {
       ms.statisticsArrival = await arrival('the statistics page to arrive');
       // The page says what it found in a dialog only when there are no attempts.
       await still(app, 'statistics');
-      ms.statisticsBack = await back('index-page');
+      [ms.statisticsBack, ms.statisticsBackSlide] = await backs(['index-page']);
     }],
     ['top scores', async () => {
       await still(app, 'home');
@@ -220,10 +234,11 @@ export async function pageOpenings(app) {
         STUDENTS, `${STUDENTS} students listed`);
       await arrival('the top scores to arrive');
       await still(app, 'top scores');
-      ms.topScoresBack = await back('index-page');
+      [ms.topScoresBack, ms.topScoresBackSlide] = await backs(['index-page']);
     }],
   ];
   for (const [name, step] of steps) {
+    if (only && !only.includes(name)) continue;
     try {
       await step();
     } catch (err) {

@@ -10,7 +10,7 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, readdirSync, renameSync, statSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { setTimeout as sleep } from 'node:timers/promises';
 
@@ -23,8 +23,15 @@ const { values: opts } = parseArgs({
     // contents too and measured in the same run, in turn with this one's, for figures before and
     // after with one program under the same load. Every content then goes with --bundle.
     before: { type: 'string' },
+    // For working on one thing: only these series (empty, shipped, full; comma-separated), only
+    // these page steps (notes, evaluation, results, statistics, top scores), another table file.
+    series: { type: 'string', default: 'empty,shipped,full' },
+    steps: { type: 'string' },
+    out: { type: 'string', default: 'bench/results/start.md' },
   },
 });
+const seriesWanted = opts.series.split(',').map((s) => s.trim());
+const stepsWanted = opts.steps ? opts.steps.split(',').map((s) => s.trim()) : null;
 process.env.QETA_BUILD_DIR = opts.build;
 const { App, makeDataDir, removeDataDir } = await import('../../tests/program/harness.js');
 const { pageOpenings, PAGE_MEASURES } = await import('./page-openings.mjs');
@@ -157,7 +164,7 @@ async function oneRun(dataDir, args, withMemory, name) {
           readRecord: performance.now() - t0, recordBytes: JSON.stringify(record ?? null).length }));`)
         .catch(() => ({})));
       if (name !== 'empty page') {
-        const { ms, facts } = await pageOpenings(app);
+        const { ms, facts } = await pageOpenings(app, stepsWanted);
         Object.assign(result, ms);
         pageFacts[name] = facts;
       }
@@ -203,17 +210,18 @@ async function allSeries(list) {
 const loadBefore = loadavg();
 const started = Date.now();
 const columns = [
-  ['empty page', ['--bundle', emptyBlob]],
+  ['empty', 'empty page', ['--bundle', emptyBlob]],
   ...(before ? [
-    ['shipped content, before', before.shippedArgs],
-    ['full-scale content, before', before.fullArgs],
+    ['shipped', 'shipped content, before', before.shippedArgs],
+    ['full', 'full-scale content, before', before.fullArgs],
   ] : []),
-  ['shipped content', shippedArgs],
-  ['full-scale content', ['--bundle', fullBlob]],
-];
+  ['shipped', 'shipped content', shippedArgs],
+  ['full', 'full-scale content', ['--bundle', fullBlob]],
+].filter(([series]) => seriesWanted.includes(series)).map(([, name, args]) => [name, args]);
 const sets = await allSeries(columns);
-const shipped = sets['shipped content'];
-const full = sets['full-scale content'];
+const none = { first: [], later: [] };
+const shipped = sets['shipped content'] ?? none;
+const full = sets['full-scale content'] ?? none;
 const loadAfter = loadavg();
 
 const milliseconds = (ms) => (Number.isNaN(ms) ? 'n/a' : `${Math.round(ms)} ms`);
@@ -256,8 +264,9 @@ const table = [
   ...[
     'Page openings (later start, after the memory reading, one visit each per process): from the tap on the link to the ' +
     'content in the document, laid out and the next frame reached; "slide end" is the page\'s arrival (the ' +
-    'framework\'s page slide takes 250 ms) to the next frame laid out; "back" runs from the back link to the page ' +
-    'before in place, slide included.',
+    'framework\'s page slide takes 250 ms) to the next frame laid out; "back" runs from the tap on the back link ' +
+    'to the first frame that shows the page before (the slide back under way), and again to that page in place ' +
+    'with the slide ended.',
     ...Object.entries(pageFacts).map(([name, f]) => `${name}: largest subject ${f.largest} (${f.questions} questions, ` +
       `mock of ${f.mockSize}); longest note ${f.longest.subject} #${f.longest.id} (${f.longest.size} characters, ` +
       `${f.cards} cards in its subject); ${f.noteSubjects} subjects with notes.`),
@@ -269,6 +278,7 @@ const table = [
   ...rows,
   '',
 ].join('\n');
-mkdirSync(join(root, 'bench/results'), { recursive: true });
-writeFileSync(join(root, 'bench/results/start.md'), table);
+const out = resolve(root, opts.out);
+mkdirSync(dirname(out), { recursive: true });
+writeFileSync(out, table);
 process.stdout.write(table);
