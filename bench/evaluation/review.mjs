@@ -4,11 +4,9 @@
 // runs, written as a table to bench/results/review.md.
 //
 //   node bench/evaluation/review.mjs [--runs 15] [--attempts 5000]
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { ROOT } from '../../tests/browser/harness.js';
-import { fmt, measure as measureRuns } from './timing.mjs';
+import { measure as measureRuns, writeStepTable } from './timing.mjs';
 import {
   REVIEW_TOPIC, dayText, scheduleFromScores, currentSchedule, foldAttempt, readSchedule,
   questionsForReview, dueCount,
@@ -91,20 +89,11 @@ const rows = [
 
 const results = rows.map(([name, step]) => [name, measure(step)]);
 const due = dueCount(schedule, today, mcqs);
-const lines = [
+writeStepTable(ROOT, 'review', [
   '# Review of mistakes',
   '',
   `${attemptCount} attempts of 10 questions over ${SUBJECTS} subjects of ${PER_SUBJECT} questions, every fifth a review;`,
   `schedule of ${schedule.items.length} questions (${due} due today, ${dueCount(schedule, today, mcqs, busiest)} in ${busiest}),`,
   `${Math.round(JSON.stringify(stored).length / 1024)} KiB as JSON. Node ${process.version}, pure logic without the store; medians of ${runs} runs;`,
   `${new Date().toISOString().slice(0, 10)}.`,
-  '',
-  '| step | median | range |',
-  '|---|---|---|',
-  ...results.map(([name, r]) => `| ${name} | ${fmt(r.median)} ms | ${fmt(r.min)}-${fmt(r.max)} ms |`),
-  '',
-];
-const out = join(ROOT, 'bench/results/review.md');
-mkdirSync(join(ROOT, 'bench/results'), { recursive: true });
-writeFileSync(out, lines.join('\n'));
-process.stdout.write(lines.join('\n'));
+], results);

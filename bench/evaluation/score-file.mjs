@@ -4,11 +4,9 @@
 // a table to bench/results/score-file.md.
 //
 //   node bench/evaluation/score-file.mjs [--runs 15] [--attempts 5000]
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { ROOT } from '../../tests/browser/harness.js';
-import { fmt, measure as measureRuns } from './timing.mjs';
+import { measure as measureRuns, writeStepTable } from './timing.mjs';
 import { scoreFileText, readScoreFile, mergeScoreItem } from '../../web/lib/score-file.js';
 import { REVIEW_TOPIC, scheduleFromScores } from '../../web/lib/review-schedule.js';
 
@@ -88,19 +86,10 @@ const rows = [
 ];
 
 const results = rows.map(([name, step]) => [name, measure(step)]);
-const lines = [
+writeStepTable(ROOT, 'score-file', [
   '# Scores to a file and back',
   '',
   `${attemptCount} attempts of 10 questions over 12 subjects, every fifth a review; ${mocks.length} mock attempts;`,
   `a review schedule of ${items.review_schedule_5.items.length} questions. The file is ${Math.round(Buffer.byteLength(text) / 1024)} KiB.`,
   `Node ${process.version}, pure logic without the store or the dialogs; medians of ${runs} runs; ${new Date().toISOString().slice(0, 10)}.`,
-  '',
-  '| step | median | range |',
-  '|---|---|---|',
-  ...results.map(([name, r]) => `| ${name} | ${fmt(r.median)} ms | ${fmt(r.min)}-${fmt(r.max)} ms |`),
-  '',
-];
-const out = join(ROOT, 'bench/results/score-file.md');
-mkdirSync(join(ROOT, 'bench/results'), { recursive: true });
-writeFileSync(out, lines.join('\n'));
-process.stdout.write(lines.join('\n'));
+], results);
