@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { App, NO_OVERLAY, PAGE_STILL, makeDataDir, removeDataDir } from './harness.js';
+import { App, makeDataDir, openTopicQuiz, removeDataDir } from './harness.js';
 
 describe('a quiz in the program', () => {
   let dataDir;
@@ -15,19 +15,8 @@ describe('a quiz in the program', () => {
     const first = await App.launch({ dataDir });
     try {
       await first.waitForHome();
-      await first.run('app.sheet.close(".notice-sheet"); return true;');
-      await first.tap('.page[data-name="index-page"] .home-mcqs');
-      await first.waitFor('return document.querySelectorAll("#mcq-subject-list li a").length > 0', { what: 'the subject list' });
-      await first.waitFor(PAGE_STILL, { what: 'the subject list to settle' });
-      await first.tap('#mcq-subject-list li a');
-      await first.waitFor('return document.querySelectorAll("#popup-qeta.modal-in .subj-topics").length > 0', { timeout: 30000, what: 'the chooser' });
-      await first.waitFor(NO_OVERLAY, { what: 'the chooser to settle' });
-      await first.tap('#popup-qeta .subj-topics');
-      await first.waitFor('return document.querySelectorAll("#qeta-quiz .question-container").length > 0 && document.getElementById("submit").style.display !== "none"',
-        { timeout: 30000, what: 'the quiz' });
-      // Answer every question with the right choice, then mark.
-      await first.run(`document.querySelectorAll('#qeta-quiz .answers input[value="a"]').forEach((input) => input.click()); return true;`);
-      await first.waitFor(NO_OVERLAY, { what: 'the quiz to settle' });
+      // Every question answered with its right choice, then marked.
+      await openTopicQuiz(first);
       await first.tap('#submit');
       await first.waitFor('return document.querySelector("#popup-qeta-results.modal-in .gauge-value-text") !== null', { what: 'the results popup' });
       assert.equal(await first.run('return document.querySelector("#popup-qeta-results .gauge-value-text").textContent;'), 'A');

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { App, NO_OVERLAY, buildDir, bundlePacker, makeDataDir, removeDataDir } from './harness.js';
+import { App, NO_OVERLAY, buildDir, bundlePacker, makeDataDir, openTopicQuiz, removeDataDir } from './harness.js';
 import { startQetaServer } from '../support/qeta-server.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
@@ -25,17 +25,7 @@ function fill(app, selector, value) {
 async function takeAQuiz(app) {
   await app.run('mainView.router.navigate("/"); return true;');
   await app.waitFor(NO_OVERLAY, { what: 'the home page to settle' });
-  await app.tap('.page[data-name="index-page"] .home-mcqs');
-  await app.waitFor('return document.querySelectorAll("#mcq-subject-list li a").length > 0', { what: 'the subject list' });
-  await app.waitFor(NO_OVERLAY, { what: 'the subject list to settle' });
-  // A tap while the router is still sliding the list in is dropped: tap until the chooser opens.
-  await app.tapUntil('#mcq-subject-list li a', 'return document.querySelectorAll("#popup-qeta.modal-in .subj-topics").length > 0', 'the chooser');
-  await app.waitFor(NO_OVERLAY, { what: 'the chooser to settle' });
-  await app.tap('#popup-qeta .subj-topics');
-  await app.waitFor('return document.querySelectorAll("#qeta-quiz .question-container").length > 0 && document.getElementById("submit").style.display !== "none"',
-    { timeout: 30000, what: 'the quiz' });
-  await app.run(`document.querySelectorAll('#qeta-quiz .answers input[value="a"]').forEach((input) => input.click()); return true;`);
-  await app.waitFor(NO_OVERLAY, { what: 'the quiz to settle' });
+  await openTopicQuiz(app);
   await app.tap('#submit');
   await app.waitFor('return document.querySelector("#popup-qeta-results.modal-in .gauge-value-text") !== null', { what: 'the results popup' });
   await app.run('app.popup.close("#popup-qeta-results"); return true;');
