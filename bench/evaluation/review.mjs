@@ -12,6 +12,7 @@ import {
   questionsForReview, dueCount,
 } from '../../web/lib/review-schedule.js';
 import { shuffle } from '../../web/lib/question-selection.js';
+import { seededRandom } from '../../tests/support/seeded-random.mjs';
 
 const { values: opts } = parseArgs({
   options: {
@@ -24,25 +25,13 @@ const attemptCount = Number(opts.attempts);
 const SUBJECTS = 12;
 const PER_SUBJECT = 8000;
 
-/** A fixed pseudo-random sequence, so that every run measures the same history. */
-function random32(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 const subjects = Array.from({ length: SUBJECTS }, (_, i) => `Subject ${i + 1}`);
 const mcqs = Object.fromEntries(subjects.map((name, s) => [name,
   Array.from({ length: PER_SUBJECT }, (_, q) => ({ question_id: `${s}-${q}`, question: `Question ${q}` }))]));
 
 /** One attempt a day or so over the last years, every fifth a review; marking order. */
 function history(count) {
-  const rnd = random32(7);
+  const rnd = seededRandom(7);
   const now = Date.now();
   const start = now - count * 3 * 3600 * 1000;
   return Array.from({ length: count }, (_, n) => {

@@ -9,6 +9,7 @@ import { ROOT } from '../../tests/browser/harness.js';
 import { measure as measureRuns, writeStepTable } from './timing.mjs';
 import { scoreFileText, readScoreFile, mergeScoreItem } from '../../web/lib/score-file.js';
 import { REVIEW_TOPIC, scheduleFromScores } from '../../web/lib/review-schedule.js';
+import { seededRandom } from '../../tests/support/seeded-random.mjs';
 
 const { values: opts } = parseArgs({
   options: {
@@ -19,21 +20,9 @@ const { values: opts } = parseArgs({
 const runs = Number(opts.runs);
 const attemptCount = Number(opts.attempts);
 
-/** A fixed pseudo-random sequence, so that every run measures the same history. */
-function random32(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 /** One attempt every three hours or so, every fifth a review; marking order. */
 function history(count) {
-  const rnd = random32(11);
+  const rnd = seededRandom(11);
   const start = Date.now() - count * 3 * 3600 * 1000;
   return Array.from({ length: count }, (_, n) => {
     const s = Math.floor(rnd() * 12);

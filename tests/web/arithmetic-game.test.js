@@ -14,18 +14,7 @@ import {
   runRecord,
   sumText,
 } from '../../web/lib/arithmetic-game.js';
-
-/** A small seeded generator, so the many-draws test is repeatable. */
-function seeded(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { seededRandom } from '../support/seeded-random.mjs';
 
 const replay = (values) => {
   let i = 0;
@@ -80,7 +69,7 @@ test('drawSum at the edges of the random source', () => {
 });
 
 test('ten thousand draws per level stay in range, never divide by zero, give whole answers', () => {
-  const random = seeded(20241214);
+  const random = seededRandom(20241214);
   for (let level = 0; level < GAME_LEVELS.length; level += 1) {
     const { bound, operations } = GAME_LEVELS[level];
     const seen = new Set();
