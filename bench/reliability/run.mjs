@@ -57,6 +57,8 @@ async function storedDates(dataDir) {
   }
 }
 
+/** The table's rows, one a case. */
+const rows = [];
 function report(row) {
   rows.push(row);
   console.log(`${row.name}: tried ${row.tried}, lost ${row.lost}${row.note ? ` (${row.note})` : ''}`);
@@ -245,22 +247,36 @@ async function damaged(repeats) {
 }
 
 /**
- * A full disk under the running program (a file takes every free block of a tmpfs): each
- * attempt saved then must be reported as not saved, kept, and stored once there is room.
+ * Runs a case in a data folder on a scratch tmpfs of its own, unmounted afterwards; a machine
+ * that may not mount one reports the case skipped.
+ * @param {string} name the case's name in the table
+ * @param {(dataDir: string, mount: string) => Promise<void>} run
  */
-async function fullDisk(n) {
-  const name = 'full disk (tmpfs)';
+async function onScratchMount(name, run) {
   const mount = mountTmpfs('512m');
   if (!mount) {
     report({ name, tried: 0, lost: 0, note: 'skipped: mounting a tmpfs is not allowed here' });
     return;
   }
-  const dates = [];
-  let saidNotSaved = 0;
   try {
     const dataDir = join(mount, 'data');
-    const filler = join(mount, 'filler');
     mkdirSync(dataDir);
+    await run(dataDir, mount);
+  } finally {
+    unmountTmpfs(mount);
+  }
+}
+
+/**
+ * A full disk under the running program (a file takes every free block of a tmpfs): each
+ * attempt saved then must be reported as not saved, kept, and stored once there is room.
+ */
+async function fullDisk(n) {
+  const name = 'full disk (tmpfs)';
+  await onScratchMount(name, async (dataDir, mount) => {
+    const dates = [];
+    let saidNotSaved = 0;
+    const filler = join(mount, 'filler');
     const app = await launch(dataDir);
     try {
       for (let i = 0; i < n; i += 1) {
@@ -284,9 +300,7 @@ async function fullDisk(n) {
     }
     const stored = await storedDates(dataDir);
     report({ name, tried: n, lost: dates.filter((d) => !stored.includes(d)).length, note: `reported as not saved when made: ${saidNotSaved} of ${n}` });
-  } finally {
-    unmountTmpfs(mount);
-  }
+  });
 }
 
 /**
@@ -296,17 +310,10 @@ async function fullDisk(n) {
  */
 async function readOnly(n) {
   const name = 'read-only data folder';
-  const mount = mountTmpfs('512m');
-  if (!mount) {
-    report({ name, tried: 0, lost: 0, note: 'skipped: mounting a tmpfs is not allowed here' });
-    return;
-  }
-  const dates = [];
-  let saidNotSaved = 0;
-  let told = false;
-  try {
-    const dataDir = join(mount, 'data');
-    mkdirSync(dataDir);
+  await onScratchMount(name, async (dataDir, mount) => {
+    const dates = [];
+    let saidNotSaved = 0;
+    let told = false;
     const first = await launch(dataDir);
     try {
       await first.run('return _uscore_status("5", null, arguments[0])', attemptAt(1739999999999));
@@ -341,9 +348,7 @@ async function readOnly(n) {
       name, tried: n, lost: dates.filter((d) => !stored.includes(d)).length,
       note: `the learner told at start: ${told ? 'yes' : 'no'}; reported as not saved: ${saidNotSaved} of ${n}; made writable again after the saves`,
     });
-  } finally {
-    unmountTmpfs(mount);
-  }
+  });
 }
 
 const cases = {
