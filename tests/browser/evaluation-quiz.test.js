@@ -70,6 +70,7 @@ test('a topic quiz: ten shuffled questions, marked by hand, painted, graded and 
     assert.deepEqual(await resultsPopup(page), {
       open: true, title: 'CONGRATULATIONS!', grade: 'B', label: '70.00 %', heading: 'Great!',
       headingClass: 'text-align-center text-color-green', message: 'You can do better.', played: ['verdict-good'],
+      playedFrom: ['assets/good.mp3'],
     });
     const clockAtMarking = quiz.clock;
     assert.match(clockAtMarking, /^ 0 {2}: {2}0 {2}: {2}\d+$/);
@@ -189,7 +190,8 @@ test('a timed quiz is marked by its countdown exactly once, at its hour, with a 
     assert.equal(quiz.clock, ' 0  :  0  :  0');
     assert.equal(quiz.markNowShown, false);
     const popup = await resultsPopup(page);
-    assert.deepEqual([popup.open, popup.grade, popup.label, popup.heading, popup.played], [true, 'F', '0.00 %', 'Not Good!', ['verdict-bad']]);
+    assert.deepEqual([popup.open, popup.grade, popup.label, popup.heading, popup.played, popup.playedFrom],
+      [true, 'F', '0.00 %', 'Not Good!', ['verdict-bad'], ['assets/bad.mp3']]);
 
     await app.advance(120000);
     await settle(app, 1000);

@@ -99,6 +99,37 @@ function onQuizKey(event, quizContainer) {
 }
 
 /**
+ * Gives a verdict sound its source, kept in `data-src` until now: WebKit makes a media player
+ * for an audio element as soon as it has a source, at tens of milliseconds each, which the
+ * page's opening need not wait for.
+ * @param {HTMLAudioElement} audio
+ */
+function loadSound(audio) {
+  const src = audio.getAttribute('data-src');
+  if (src === null) return;
+  audio.removeAttribute('data-src');
+  audio.setAttribute('src', src);
+}
+
+/**
+ * Loads the page's verdict sounds once the quiz is on screen, one per task so that no single
+ * task holds the page for long; marking loads any still waiting (see submit_quiz).
+ * @param {Element} page
+ */
+function loadSoundsAfterLayout(page) {
+  requestAnimationFrame(() => {
+    const waiting = [...page.querySelectorAll('audio[data-src]')];
+    const next = () => {
+      const audio = waiting.shift();
+      if (!audio || !page.isConnected) return;
+      loadSound(audio);
+      setTimeout(next, 0);
+    };
+    setTimeout(next, 0);
+  });
+}
+
+/**
  * Marks the quiz on screen, once. Mark Now and the end of the countdown both end here.
  * @returns {Promise<void>}
  */
@@ -110,6 +141,7 @@ export async function submit_quiz() {
   quiz.clock.stop();
   stopReading();
   quiz.submitButton.style.display = 'none';
+  for (const audio of quiz.page.querySelectorAll('audio[data-src]')) loadSound(audio);
   const row = quiz.page.querySelector('.bottom-btn');
   if (row) {
     const stats = document.createElement('a');
@@ -154,6 +186,7 @@ export async function generateQuiz(questions, quizContainer, resultsContainer, s
   });
   currentQuiz = quiz;
   show_questions(questions, quizContainer, quiz.user, tutor, category, record);
+  loadSoundsAfterLayout(page);
   shell.$$(page).once('page:beforeremove', () => {
     quiz.clock.stop();
     stopReading();
