@@ -28,7 +28,7 @@ export const PAGE_MEASURES = [
   ['statisticsArrival', 'statistics: slide end to the next frame laid out'],
   ['statisticsBack', 'statistics: back to home: tap to home showing'],
   ['statisticsBackSlide', 'statistics: the same, slide included'],
-  ['topScores', `top scores (${STUDENTS} students): tap to the list rendered`],
+  ['topScores', `top scores (${STUDENTS} students): tap to the list's first rows rendered`],
   ['topScoresBack', 'top scores: back to home: tap to home showing'],
   ['topScoresBackSlide', 'top scores: the same, slide included'],
 ];
@@ -230,8 +230,10 @@ export async function pageOpenings(app, only = null) {
     ['top scores', async () => {
       await still(app, 'home');
       ms.topScores = await open('/top-scores/',
-        `const p = ${pageOf('top-scores-page')}; return !!p && p.querySelectorAll('.top-scores li').length === arg;`,
-        STUDENTS, `${STUDENTS} students listed`);
+        // A long roster is drawn a stretch at a time: the first students, from the first on.
+        `const p = ${pageOf('top-scores-page')}; const drawn = p ? p.querySelectorAll('.top-scores li:not(.qeta-list-spacer)') : [];
+        return drawn.length >= arg && drawn[0].querySelector('.item-title').firstChild.textContent === 'Student 1';`,
+        20, 'the first students listed');
       await arrival('the top scores to arrive');
       await still(app, 'top scores');
       [ms.topScoresBack, ms.topScoresBackSlide] = await backs(['index-page']);

@@ -2,7 +2,9 @@
 // statistics marksheet, chart and career orientation.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startEvaluationServer, startLearner, tap, tapAway, settle, waitUntilReady } from './fixtures/evaluation/steps.mjs';
+import {
+  startEvaluationServer, startLearner, tap, tapAway, settle, waitUntilReady, rowsOnScreen, scrollList,
+} from './fixtures/evaluation/steps.mjs';
 
 let server;
 before(async () => { server = await startEvaluationServer(); });
@@ -87,39 +89,22 @@ test('a long marksheet draws the rows on screen and follows the scrolling down t
     await tapAway(app, '.page[data-name="index-page"] .home-results');
     await settle(app, 1200);
     await waitUntilReady(app);
-    // The topics of the rows on screen, and whether the page can scroll further down.
-    const onScreen = () => page.evaluate(() => {
-      const scroller = document.querySelector('.page-current .page-content');
-      const view = scroller.getBoundingClientRect();
-      const topics = [...document.querySelectorAll('.page-current #userMarkTable tbody tr:not(.qeta-marksheet-spacer)')]
-        .filter((tr) => {
-          const box = tr.getBoundingClientRect();
-          return box.height > 0 && box.bottom > view.top && box.top < view.bottom;
-        })
-        .map((tr) => tr.cells[2].textContent);
-      return { topics, atEnd: scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - 1 };
-    });
-    const top = await onScreen();
-    assert.equal(top.topics[0], 'Optics 1');
-    assert.ok(top.topics.length > 3, `rows fill the screen: ${top.topics}`);
+    const rows = '#userMarkTable tbody tr:not(.qeta-marksheet-spacer)';
+    const top = await rowsOnScreen(page, rows, 'td:nth-child(3)');
+    assert.equal(top.texts[0], 'Optics 1');
+    assert.ok(top.texts.length > 3, `rows fill the screen: ${top.texts}`);
     assert.ok(await page.evaluate((n) => document.querySelectorAll('.page-current #userMarkTable tbody tr').length < n, count),
       'a long marksheet does not draw every row');
 
-    // Scrolled to the end (the spacers may be corrected on the way, so until the end holds).
-    let seen;
-    for (let tries = 0; tries < 20; tries += 1) {
-      await page.evaluate(() => {
-        const scroller = document.querySelector('.page-current .page-content');
-        scroller.scrollTop = scroller.scrollHeight;
-      });
-      // The page's clock runs only when the test lets it (frames included).
-      await settle(app, 200);
-      seen = await onScreen();
-      if (seen.atEnd && seen.topics.at(-1) === `Optics ${count}`) break;
+    // Down to the end, back to the middle and to the top: consecutive attempts in order each time.
+    for (const [where, last] of [[1, `Optics ${count}`], [0.5, null], [0, null]]) {
+      const seen = await scrollList(app, rows, 'td:nth-child(3)', where, last);
+      const shown = seen.texts.map((topic) => Number(topic.split(' ')[1]));
+      assert.deepEqual(shown, shown.map((_, i) => shown[0] + i), `consecutive attempts at ${where}: ${seen.texts}`);
+      if (where === 0.5) assert.ok(Math.abs(shown[0] - count / 2) < 40, `the middle shows the middle attempts: ${seen.texts}`);
+      if (where === 0) assert.equal(shown[0], 1);
     }
-    assert.equal(seen.topics.at(-1), `Optics ${count}`, `the last attempt is on screen at the end: ${JSON.stringify(seen)}`);
-    const shown = seen.topics.map((topic) => Number(topic.split(' ')[1]));
-    assert.deepEqual(shown, shown.map((_, i) => shown[0] + i), 'the rows on screen are consecutive attempts in order');
+    await scrollList(app, rows, 'td:nth-child(3)', 1, `Optics ${count}`);
 
     await page.evaluate(() => [...document.querySelectorAll('.page-current #userMarkTable tbody tr:not(.qeta-marksheet-spacer)')].at(-1)
       .querySelector('.data-signature').click());

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { openDialogs, settleOn, goBack } from './steps.js';
 import { waitForStartup } from './harness.js';
 import {
-  startEvaluationServer, startLearner, tap, settle, waitUntilReady, storeValue, openChooser, chooseEntry,
+  startEvaluationServer, startLearner, tap, settle, waitUntilReady, storeValue, openChooser, chooseEntry, rowsOnScreen, scrollList,
 } from './fixtures/evaluation/steps.mjs';
 
 let server;
@@ -137,6 +137,41 @@ test('a quiz marked before any student is chosen leaves the student log untouche
     await openTopScores(app);
     assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.page-current .top-scores li .item-title')]
       .map((t) => t.firstChild.textContent)), ['ANONYMOUS', '<i>Ada</i>']);
+  } finally {
+    await app.close();
+  }
+});
+
+test('a long roster is listed a stretch at a time: every student reachable, in order, with their class', async () => {
+  const app = await startLearner(server);
+  const { page } = app;
+  try {
+    const count = 450;
+    const roster = Array.from({ length: count }, (_, i) => ({ id: i + 1, name: `Student ${i + 1}`, class: i % 2 ? '3' : '5' }));
+    await page.evaluate((list) => setItem('psuedo_users', list), roster);
+    await openTopScores(app);
+    const items = '.top-scores li:not(.qeta-list-spacer)';
+    assert.ok(await page.evaluate((n) => document.querySelectorAll(`.page-current .top-scores li`).length < n, count),
+      'a long roster does not draw every student');
+    const top = await rowsOnScreen(page, items, '.item-title');
+    assert.equal(top.texts[0], 'Student 1');
+    assert.ok(top.texts.length > 3, `students fill the screen: ${top.texts}`);
+
+    // Down to the end, back to the middle and to the top: consecutive students each time.
+    for (const [where, last] of [[1, `Student ${count}`], [0.5, null], [0, null]]) {
+      const seen = await scrollList(app, items, '.item-title', where, last);
+      const shown = seen.texts.map((name) => Number(name.split(' ')[1]));
+      assert.deepEqual(shown, shown.map((_, i) => shown[0] + i), `consecutive students at ${where}: ${seen.texts}`);
+      if (where === 0.5) assert.ok(Math.abs(shown[0] - count / 2) < 30, `the middle shows the middle students: ${seen.texts}`);
+      if (where === 0) assert.equal(shown[0], 1);
+    }
+    assert.ok(await page.evaluate((n) => document.querySelectorAll(`.page-current .top-scores li`).length < n / 2, count),
+      'the students scrolled past are not kept in the list');
+    // Every drawn item is a whole student entry: name and class.
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.page-current .top-scores li:not(.qeta-list-spacer)')]
+      .slice(0, 3).map((li) => [li.querySelector('.item-title').firstChild.textContent, li.querySelector('.item-footer').textContent])),
+    [['Student 1', '5'], ['Student 2', '3'], ['Student 3', '5']]);
+    assert.deepEqual(app.errors, []);
   } finally {
     await app.close();
   }

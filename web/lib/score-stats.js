@@ -54,15 +54,21 @@ export function marksheetRows(score, { numberedOnly = false } = {}) {
   const rows = [];
   score.forEach((attempt, index) => {
     if (!attempt || (numberedOnly && attempt._numerical_order == null)) return;
-    const report = attempt.report || {};
-    rows.push({
-      index,
-      cells: [attempt.subject, attempt.topic, report.percentage, report.time, qetaDateFormat(attempt._date)].map(
-        (cell) => (cell == null ? '' : String(cell)),
-      ),
-    });
+    rows.push({ index, cells: marksheetCells(attempt) });
   });
   return rows;
+}
+
+/**
+ * One attempt's marksheet cells as plain text: subject, topic, percentage, time taken, date.
+ * @param {any} attempt
+ * @returns {string[]}
+ */
+export function marksheetCells(attempt) {
+  const report = attempt.report || {};
+  return [attempt.subject, attempt.topic, report.percentage, report.time, qetaDateFormat(attempt._date)].map(
+    (cell) => (cell == null ? '' : String(cell)),
+  );
 }
 
 /**

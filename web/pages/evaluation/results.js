@@ -1,6 +1,6 @@
 // The results page: the marksheet of every numbered attempt; VIEW reviews that attempt's
 // questions in a popup, painted by whether each was answered correctly.
-import { marksheetRows } from '../../lib/score-stats.js';
+import { marksheetCells } from '../../lib/score-stats.js';
 import { reviewQuestions } from '../../lib/question-selection.js';
 import { scoreListKey } from '../../lib/attempt-record.js';
 import { format_module_topic } from '../../lib/topic-label.js';
@@ -11,6 +11,7 @@ import { _lang_switcher } from '../../ui/lang.js';
 import { _show_loader, _close, show_dialog } from '../../ui/dialogs.js';
 import { readRecordForPage } from '../../ui/page-opening.js';
 import { _popup_open } from '../../ui/popups.js';
+import { drawInStretches } from '../../ui/stretches.js';
 import { questionBlock, imageResolver } from './question-block.js';
 
 /**
@@ -85,7 +86,7 @@ function holdRowsWhileSliding(root) {
 }
 
 /** One marksheet row: its VIEW button (keyed by the attempt's place in the list) and cells. */
-function marksheetRow({ index, cells }) {
+function marksheetRow(index, attempt) {
   const tr = document.createElement('tr');
   const view = document.createElement('td');
   const button = document.createElement('a');
@@ -94,14 +95,9 @@ function marksheetRow({ index, cells }) {
   button.dataset.index = String(index);
   button.innerHTML = '<i class="f7-icons">reload</i>';
   view.appendChild(button);
-  tr.append(view, ...cells.map(cell));
+  tr.append(view, ...marksheetCells(attempt).map(cell));
   return tr;
 }
-
-/** Marksheets of more rows than this are drawn a stretch at a time (see drawMarksheet). */
-const ALL_ROWS_UP_TO = 200;
-/** Rows drawn beyond each edge of the screen, so that scrolling meets drawn rows. */
-const ROWS_BEYOND = 40;
 
 /** A row standing for the rows not drawn above or below, as tall as they would be. */
 function spacerRow() {
@@ -110,63 +106,28 @@ function spacerRow() {
   const td = document.createElement('td');
   td.colSpan = 6;
   tr.appendChild(td);
-  return tr;
+  return { el: tr, sized: td };
 }
 
 /**
- * Fills the marksheet. Every row of a short one is drawn. Laying out and painting thousands of
- * rows costs the web view seconds at every change of the page, so a long one draws the rows on
- * and near the screen between two spacer rows as tall as the rows they stand for, and follows
- * the scrolling; rows are made when first drawn and kept.
+ * Fills the marksheet with the numbered attempts in list order; a long one is drawn a stretch
+ * at a time, each row's cells worked out when it is first drawn.
  * @param {Element} root the results page
  * @param {Element} body the marksheet's tbody
- * @param {Array<{index: number, cells: string[]}>} rows
+ * @param {any[]} score the score list
  */
-function drawMarksheet(root, body, rows) {
-  if (rows.length <= ALL_ROWS_UP_TO) {
-    body.replaceChildren(...rows.map(marksheetRow));
-    return;
-  }
-  const scroller = root.querySelector('.page-content');
-  const made = new Array(rows.length);
-  const above = spacerRow();
-  const below = spacerRow();
-  let rowHeight = 0;
-  let drawn = { first: -1, last: -1 };
-  const draw = () => {
-    const screen = scroller.clientHeight || 700;
-    // Where the marksheet's rows begin within the scrolled content.
-    const top = body.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop;
-    const height = rowHeight || 40;
-    const firstSeen = Math.max(0, Math.floor((scroller.scrollTop - top) / height));
-    const first = Math.max(0, firstSeen - ROWS_BEYOND);
-    const last = Math.min(rows.length, firstSeen + Math.ceil(screen / height) + ROWS_BEYOND);
-    if (first === drawn.first && last === drawn.last) return;
-    drawn = { first, last };
-    for (let i = first; i < last; i += 1) made[i] ||= marksheetRow(rows[i]);
-    above.firstChild.style.height = `${first * height}px`;
-    above.style.display = first ? '' : 'none';
-    below.firstChild.style.height = `${(rows.length - last) * height}px`;
-    below.style.display = last < rows.length ? '' : 'none';
-    body.replaceChildren(above, ...made.slice(first, last), below);
-    if (!rowHeight) {
-      // Measured once on the first rows drawn; the spacers follow the measure.
-      const sample = made.slice(first, last);
-      rowHeight = sample.reduce((sum, tr) => sum + tr.getBoundingClientRect().height, 0) / sample.length || 40;
-      drawn = { first: -1, last: -1 };
-      draw();
-    }
-  };
-  let asked = false;
-  scroller.addEventListener('scroll', () => {
-    if (asked) return;
-    asked = true;
-    requestAnimationFrame(() => {
-      asked = false;
-      draw();
-    });
-  }, { passive: true });
-  draw();
+function drawMarksheet(root, body, score) {
+  const listed = [];
+  score.forEach((attempt, index) => {
+    if (attempt && attempt._numerical_order != null) listed.push(index);
+  });
+  drawInStretches({
+    scroller: root.querySelector('.page-content'),
+    list: body,
+    count: listed.length,
+    row: (i) => marksheetRow(listed[i], score[listed[i]]),
+    spacer: spacerRow,
+  });
 }
 
 /** page:init of results-page. */
@@ -190,7 +151,7 @@ export async function resultsPageInit(event, page) {
     return;
   }
   const body = root.querySelector('#userMarkTable tbody');
-  drawMarksheet(root, body, marksheetRows(score, { numberedOnly: true }));
+  drawMarksheet(root, body, score);
   // One listener for every VIEW button: the marksheet can hold thousands of rows.
   body.addEventListener('click', (event) => {
     const button = event.target.closest('.data-signature');

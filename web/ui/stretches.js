@@ -1,0 +1,109 @@
+// Long lists drawn a stretch at a time. Laying out and painting thousands of rows costs the web
+// view hundreds of milliseconds at every change of the page (its opening, its slide, the way
+// back), so a long list holds only the rows on and near the screen, between two spacers as tall
+// as the rows they stand for, and follows the scrolling. Every row stays reachable by scrolling,
+// in order; a row is made when first drawn and kept, so what was done to it stays.
+
+/** Lists of more rows than this are drawn whole. */
+export const ALL_ROWS_UP_TO = 200;
+/** Rows drawn beyond each edge of the screen, so that scrolling meets drawn rows. */
+export const ROWS_BEYOND = 30;
+
+/**
+ * The rows to draw: those on the screen and `beyond` more each side.
+ * @param {object} at
+ * @param {number} at.scrollTop how far the scroller is scrolled
+ * @param {number} at.top where the rows begin within the scrolled content
+ * @param {number} at.screen the scroller's height
+ * @param {number} at.rowHeight a row's height (the average of those drawn)
+ * @param {number} at.count how many rows the list has
+ * @param {number} [at.beyond]
+ * @returns {{first: number, last: number}} the first row drawn and the one after the last
+ */
+export function stretchAt({ scrollTop, top, screen, rowHeight, count, beyond = ROWS_BEYOND }) {
+  const firstSeen = Math.min(count, Math.max(0, Math.floor((scrollTop - top) / rowHeight)));
+  return {
+    first: Math.max(0, firstSeen - beyond),
+    last: Math.min(count, firstSeen + Math.ceil(screen / rowHeight) + beyond),
+  };
+}
+
+/**
+ * Fills `list` with `count` rows: all of them when there are few, else a stretch at a time.
+ * @param {object} parts
+ * @param {Element} parts.scroller the element that scrolls (the page's .page-content)
+ * @param {Element} parts.list the element the rows go into (a tbody, a ul)
+ * @param {number} parts.count how many rows
+ * @param {(index: number) => Element} parts.row makes row `index`
+ * @param {() => {el: Element, sized: HTMLElement}} parts.spacer makes a spacer: the element that
+ *   goes into the list, and the one whose height stands for the rows left out
+ * @param {number} [parts.estimate] a row's height in pixels until one is measured
+ * @returns {{drawn: () => {first: number, last: number}}} the rows drawn now
+ */
+export function drawInStretches({ scroller, list, count, row, spacer, estimate = 40 }) {
+  if (count <= ALL_ROWS_UP_TO) {
+    list.replaceChildren(...Array.from({ length: count }, (_, i) => row(i)));
+    return { drawn: () => ({ first: 0, last: count }) };
+  }
+  const made = new Array(count);
+  const rowAt = (i) => (made[i] ||= row(i));
+  const above = spacer();
+  const below = spacer();
+  let rowHeight = 0;
+  /** The rows in the list now, between the spacers. */
+  let shown = { first: 0, last: 0 };
+
+  const size = (gap, rows) => {
+    gap.sized.style.height = `${rows * (rowHeight || estimate)}px`;
+    /** @type {HTMLElement} */ (gap.el).style.display = rows ? '' : 'none';
+  };
+  const rowsFrom = (from, to) => {
+    const fragment = document.createDocumentFragment();
+    for (let i = from; i < to; i += 1) fragment.appendChild(rowAt(i));
+    return fragment;
+  };
+  /** Changes the rows in the list to first..last-1, touching only those that come or go. */
+  const show = (first, last) => {
+    if (last <= shown.first || first >= shown.last) {
+      for (let i = shown.first; i < shown.last; i += 1) made[i].remove();
+      above.el.after(rowsFrom(first, last));
+    } else {
+      for (let i = shown.first; i < first; i += 1) made[i].remove();
+      for (let i = last; i < shown.last; i += 1) made[i].remove();
+      if (first < shown.first) above.el.after(rowsFrom(first, shown.first));
+      if (last > shown.last) below.el.before(rowsFrom(shown.last, last));
+    }
+    shown = { first, last };
+    size(above, first);
+    size(below, count - last);
+  };
+  const draw = () => {
+    // Where the rows begin within the scrolled content.
+    const top = list.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop;
+    const { first, last } = stretchAt({
+      scrollTop: scroller.scrollTop, top, screen: scroller.clientHeight || 700, rowHeight: rowHeight || estimate, count,
+    });
+    if (first !== shown.first || last !== shown.last) show(first, last);
+  };
+
+  list.replaceChildren(above.el, below.el);
+  draw();
+  // Measured once on the first rows drawn; the spacers follow the measure.
+  let sum = 0;
+  for (let i = shown.first; i < shown.last; i += 1) sum += made[i].getBoundingClientRect().height;
+  rowHeight = sum / (shown.last - shown.first) || estimate;
+  size(above, shown.first);
+  size(below, count - shown.last);
+  draw();
+
+  let asked = false;
+  scroller.addEventListener('scroll', () => {
+    if (asked) return;
+    asked = true;
+    requestAnimationFrame(() => {
+      asked = false;
+      draw();
+    });
+  }, { passive: true });
+  return { drawn: () => ({ ...shown }) };
+}
