@@ -339,6 +339,8 @@ test('placeholders: one pick per question for stem, choices and revealed answer;
       right: block.querySelector('input[value="a"]').closest('.mcq-choices').textContent.trim(),
       revealed: block.querySelector('.qeta-ans-text').textContent,
       explanation: block.querySelector('.qeta-explanation').textContent,
+      // The report row is filled at marking: it quotes the question as the learner read it.
+      report: new URL(block.querySelector('.question-reporter a[href*="text="]').href).searchParams.get('text'),
     })));
     assert.equal(blocks.length, 6);
     const names = ['Amara', 'Boris', 'Chidera'];
@@ -347,6 +349,8 @@ test('placeholders: one pick per question for stem, choices and revealed answer;
       const [, name] = /^\s*(\w+) pays 300 Valdorian francs at /.exec(block.stem) || [];
       assert.ok(names.includes(name), block.stem);
       assert.equal(block.right, `${name} gets 200 Valdorian francs back`);
+      assert.match(block.report, /^"question:\w+ /);
+      assert.equal(block.report.replace(/^"question:\w+ /, ''), `${block.stem.trim()}"`);
       assert.match(block.revealed, new RegExp(`^\\s*${name} gets 200 Valdorian francs back$`));
       assert.match(block.explanation, new RegExp(`^\\s*${name} paid with 500 Valdorian francs\\.$`));
     }

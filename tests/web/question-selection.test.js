@@ -3,11 +3,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  categoryNames,
+  chooserLists,
   filterTopics,
   isTimedMode,
   matchSubjectNames,
-  mockCategoryNames,
   questionsForCategory,
   questionsForMockCategory,
   questionsForTopic,
@@ -16,7 +15,6 @@ import {
   shuffle,
   sortByCode,
   subjectNames,
-  topicNames,
   wholeMockEntryText,
   wholeMockSize,
 } from '../../web/lib/question-selection.js';
@@ -85,15 +83,32 @@ test('subject list: sorted by character code, searched as a case-free pattern', 
 });
 
 test('chooser lists: topics, categories and personalised mocks', () => {
-  const questions = subject();
-  assert.deepEqual(topicNames(questions), ['Cells: Structure', 'genetics']);
-  assert.deepEqual(topicNames([{ topic_arr: [] }, {}]), []);
-  assert.deepEqual(categoryNames(questions), ['Exercise B', 'GCE 2022 Paper 1']);
   // The third character must be the question's own class: "M13 Other" on a class-5 question
   // is not offered, and the class-3 question's "M15 Revision" does not list it a second time.
-  assert.deepEqual(mockCategoryNames(questions), ['M15 Revision']);
-  assert.deepEqual(mockCategoryNames([{ mock_category: 'M15', _class: '3' }]), []);
+  const cases = [
+    ['a subject', subject(), ['Cells: Structure', 'genetics'], ['Exercise B', 'GCE 2022 Paper 1'], ['M15 Revision']],
+    ['no topics', [{ topic_arr: [] }, {}], [], [], []],
+    ['another class\'s mock', [{ mock_category: 'M15', _class: '3' }], [], [], []],
+    ['empty and missing questions', [null, undefined, { category: 'P1' }], [], ['P1'], []],
+  ];
+  for (const [name, questions, topics, categories, mockCategories] of cases) {
+    assert.deepEqual(chooserLists(questions), { topics, categories, mockCategories }, name);
+  }
   assert.deepEqual(sortByCode(['b', 'B', 'a', 'Z']), ['B', 'Z', 'a', 'b']);
+});
+
+test('chooser lists are kept for a frozen subject only', () => {
+  const frozen = Object.freeze(subject().map((q) => Object.freeze(q)));
+  assert.equal(chooserLists(frozen), chooserLists(frozen));
+  // An array that can change is read again at every call.
+  const open = subject();
+  assert.deepEqual(chooserLists(open).categories, ['Exercise B', 'GCE 2022 Paper 1']);
+  open.push({ question_id: '15', topic_arr: [{ id: '3', name: 'Atoms' }], category: 'A Paper' });
+  assert.deepEqual(chooserLists(open), {
+    topics: ['Atoms', 'Cells: Structure', 'genetics'],
+    categories: ['A Paper', 'Exercise B', 'GCE 2022 Paper 1'],
+    mockCategories: ['M15 Revision'],
+  });
 });
 
 test('malformed topic entries are skipped by the topic list, the search and the topic quiz', () => {
@@ -106,7 +121,7 @@ test('malformed topic entries are skipped by the topic list, the search and the 
     { question_id: '5' },
     { question_id: '6', topic_arr: [good] },
   ];
-  const topics = topicNames(questions);
+  const { topics } = chooserLists(questions);
   assert.deepEqual(topics, ['Cells']);
   assert.deepEqual(filterTopics(topics, 'cel'), ['Cells']);
   assert.deepEqual(filterTopics(topics, undefined), ['Cells']);

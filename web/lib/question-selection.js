@@ -16,7 +16,9 @@ export function shuffle(array, random = Math.random) {
   while (current !== 0) {
     const r = Math.floor(random() * current);
     current -= 1;
-    [array[current], array[r]] = [array[r], array[current]];
+    const picked = array[r];
+    array[r] = array[current];
+    array[current] = picked;
   }
   return array;
 }
@@ -28,11 +30,6 @@ export function shuffle(array, random = Math.random) {
  */
 export function sortByCode(names) {
   return [...names].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
-}
-
-/** @param {Iterable<string>} values */
-function distinctSorted(values) {
-  return sortByCode([...new Set(values)]);
 }
 
 /**
@@ -69,16 +66,12 @@ export function matchSubjectNames(names, typed) {
  */
 function topicsOf(question) {
   const entries = question && Array.isArray(question.topic_arr) ? question.topic_arr : [];
-  return entries.filter((entry) => entry && typeof entry.name === 'string' && entry.name !== '');
+  return entries.filter(isTopicEntry);
 }
 
-/**
- * Every distinct topic name over the subject's questions, sorted.
- * @param {any[]} questions
- * @returns {string[]}
- */
-export function topicNames(questions) {
-  return distinctSorted(questions.flatMap((q) => topicsOf(q).map((topic) => topic.name)));
+/** @param {any} entry */
+function isTopicEntry(entry) {
+  return Boolean(entry) && typeof entry.name === 'string' && entry.name !== '';
 }
 
 /**
@@ -93,26 +86,44 @@ export function filterTopics(topics, typed) {
 }
 
 /**
- * The distinct non-empty past-paper categories, sorted.
- * @param {any[]} questions
- * @returns {string[]}
+ * @typedef {{topics: string[], categories: string[], mockCategories: string[]}} ChooserLists
  */
-export function categoryNames(questions) {
-  return distinctSorted(questions.map((q) => q.category).filter((category) => category));
-}
+
+/** @type {WeakMap<object, ChooserLists>} the lists of each frozen question array seen */
+const listsOf = new WeakMap();
 
 /**
- * The personalised mocks: distinct `mock_category` values whose third character is the
- * question's own class, sorted.
+ * The chooser's three lists of a subject, each distinct and sorted: the topic names (malformed
+ * entries skipped, see topicsOf), the non-empty past-paper categories, and the personalised
+ * mocks, the `mock_category` values whose third character is the question's own class.
+ * A subject can hold thousands of questions and its chooser opens often, so the lists of a
+ * frozen array (the store hands out the learner record deep-frozen) are kept for as long as that
+ * array lives: it cannot have changed.
  * @param {any[]} questions
- * @returns {string[]}
+ * @returns {Readonly<ChooserLists>}
  */
-export function mockCategoryNames(questions) {
-  return distinctSorted(
-    questions
-      .filter((q) => q.mock_category && String(q.mock_category).charAt(2) === String(q._class))
-      .map((q) => q.mock_category),
-  );
+export function chooserLists(questions) {
+  const kept = listsOf.get(questions);
+  if (kept) return kept;
+  const topics = new Set();
+  const categories = new Set();
+  const mockCategories = new Set();
+  for (const q of questions) {
+    if (!q) continue;
+    if (Array.isArray(q.topic_arr)) {
+      for (const entry of q.topic_arr) if (isTopicEntry(entry)) topics.add(entry.name);
+    }
+    if (q.category) categories.add(q.category);
+    const mock = q.mock_category;
+    if (mock && String(mock).charAt(2) === String(q._class)) mockCategories.add(mock);
+  }
+  const lists = Object.freeze({
+    topics: Object.freeze(sortByCode([...topics])),
+    categories: Object.freeze(sortByCode([...categories])),
+    mockCategories: Object.freeze(sortByCode([...mockCategories])),
+  });
+  if (Object.isFrozen(questions)) listsOf.set(questions, lists);
+  return lists;
 }
 
 /**

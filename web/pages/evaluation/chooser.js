@@ -4,14 +4,14 @@
 // and the quiz mode and starts the quiz runner.
 import { qeta } from '../../lib/config.js';
 import {
-  topicNames, filterTopics, categoryNames, mockCategoryNames, questionsForTopic,
+  chooserLists, filterTopics, questionsForTopic,
   questionsForCategory, questionsForMockCategory, questionsForWholeMock, wholeMockEntryText, shuffle,
 } from '../../lib/question-selection.js';
 import { examSubjectId, examSections, findExam, questionsForExam } from '../../lib/mock-exams.js';
 import { splitTopicName } from '../../lib/topic-label.js';
 import { scoreListKey } from '../../lib/attempt-record.js';
 import {
-  REVIEW_TOPIC, reviewScheduleKey, currentSchedule, dayText, dueCount, questionsForReview,
+  REVIEW_TOPIC, reviewScheduleKey, readSchedule, scheduleFromScores, dayText, dueCount, questionsForReview,
 } from '../../lib/review-schedule.js';
 import { getItem, learnerRecord } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
@@ -128,14 +128,13 @@ function buildQuestionSections(chooser, ctx) {
   const titleEl = heading('', 'block-title assessment-title');
   titleEl.innerHTML = _lang_switcher('lessons_msg');
   topicSection.replaceChildren(titleEl, searchBlock, topicUl);
-  const topics = topicNames(questions);
+  const { topics, categories, mockCategories } = chooserLists(questions);
   show_topics(topicUl, topics);
   search.addEventListener('keyup', () => show_topics(topicUl, filterTopics(topics, search.value)));
 
   const examUl = chooser.querySelector('#mcq-exam-mode-list ul');
   examUl.replaceChildren(entry('mock-exams', wholeMockEntryText(_lang_switcher('mock_mode_msg'), user.max, questions.length)));
 
-  const categories = categoryNames(questions);
   const categorySection = chooser.querySelector('#mcq-category-list');
   if (categories.length) {
     const ul = document.createElement('ul');
@@ -148,7 +147,7 @@ function buildQuestionSections(chooser, ctx) {
   }
 
   chooser.querySelector('#mcq-mock-category-list ul')
-    .replaceChildren(...mockCategoryNames(questions).map((name) => entry('mock-category-topics', name)));
+    .replaceChildren(...mockCategories.map((name) => entry('mock-category-topics', name)));
 }
 
 /**
@@ -244,12 +243,14 @@ function onChooserClick(ctx, event) {
 
 /**
  * Offers the review of the subject's due mistakes at the top of the chooser, when there are any.
- * Without a stored schedule the score list gives it (scores from before reviews existed).
+ * Without a stored schedule the score list gives it (scores from before reviews existed); the
+ * list, which can hold thousands of attempts, is read only then.
  */
 async function offerReview(chooser, ctx) {
   const key = ctx.record._key;
-  const [stored, scores] = await Promise.all([getItem(reviewScheduleKey(key)), getItem(scoreListKey(key))]);
-  ctx.review = currentSchedule(stored, scores);
+  const stored = readSchedule(await getItem(reviewScheduleKey(key)));
+  if (ctx.started) return;
+  ctx.review = stored || scheduleFromScores(await getItem(scoreListKey(key)));
   const due = dueCount(ctx.review, dayText(Date.now()), { [ctx.subject]: ctx.questions }, ctx.subject);
   const section = chooser.querySelector('#mcq-review-list');
   if (!section || due === 0 || ctx.started) return;
@@ -332,7 +333,8 @@ export async function evaluationPageInit(event, page) {
   _popup_open(chooser);
   if (questions) {
     buildQuestionSections(chooser, ctx);
-    offerReview(chooser, ctx).catch((err) => console.log('review', err));
+    // Its reads begin after the chooser's first frame, which they would otherwise hold up.
+    requestAnimationFrame(() => setTimeout(() => offerReview(chooser, ctx).catch((err) => console.log('review', err)), 0));
   } else {
     offerNoQuestions(chooser);
   }

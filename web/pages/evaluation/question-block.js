@@ -61,21 +61,39 @@ function reportLink(href, icon, nameKey) {
   return link;
 }
 
-function reporterRow(question, user, tutor, fill) {
-  const row = el('div', 'question-reporter');
-  const label = el('b', '', _lang_switcher('an_issue'));
-  // The report quotes the question as the learner read it.
-  const links = issueReportLinks(
-    { questionId: question.question_id, questionText: plainText(fill(question.question)), user, tutor },
-    REPORT_SETTINGS,
-  );
-  row.append(
-    label,
+/**
+ * Fills an issue-report row: the label and the three links, quoting the question as the
+ * learner read it.
+ * @param {Element} row
+ * @param {any} question
+ * @param {string} questionText the question's plain text as shown
+ */
+function fillReporter(row, question, questionText, user, tutor) {
+  const links = issueReportLinks({ questionId: question.question_id, questionText, user, tutor }, REPORT_SETTINGS);
+  row.replaceChildren(
+    el('b', '', _lang_switcher('an_issue')),
     reportLink(links.whatsapp, 'issue-whatsapp.svg', 'report_whatsapp'),
     reportLink(links.email, 'issue-gmail.svg', 'report_email'),
     reportLink(links.sms, 'issue-sms.svg', 'report_sms'),
   );
-  return row;
+}
+
+/**
+ * Fills the issue-report rows of a quiz's blocks, which stay empty (and hidden) until marking
+ * shows them: a mock of dozens of questions need not build them to open.
+ * @param {Element} quizContainer
+ * @param {any[]} questions the quiz's questions, in the blocks' order
+ * @param {any} user the learner profile
+ * @param {any} tutor the subject record, if any
+ */
+export function fillReporterRows(quizContainer, questions, user, tutor) {
+  const blocks = quizContainer.querySelectorAll(':scope > .question-container');
+  questions.forEach((question, i) => {
+    const row = blocks[i] && blocks[i].querySelector('.question-reporter');
+    if (!row || row.childElementCount > 0) return;
+    const text = blocks[i].querySelector('.qeta-question-text');
+    fillReporter(row, question, text ? text.textContent.trim() : '', user, tutor);
+  });
 }
 
 /**
@@ -168,6 +186,9 @@ export function questionBlock(question, index, ctx) {
   else body.append(text);
   const answers = el('div', 'answers');
   answers.append(...choiceBlocks(question, index, ctx, fill), answerBlock(question, ctx, fill));
-  container.append(speak, reporterRow(question, ctx.user, ctx.tutor, fill), el('hr'), body, answers);
+  const reporter = el('div', 'question-reporter');
+  // A quiz fills it at marking (fillReporterRows); a review shows a marked question.
+  if (ctx.review) fillReporter(reporter, question, plainText(fill(question.question)), ctx.user, ctx.tutor);
+  container.append(speak, reporter, el('hr'), body, answers);
   return container;
 }
