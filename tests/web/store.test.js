@@ -370,3 +370,114 @@ test('the learner record is read from the database once and kept until it is wri
     assert.equal(await store.learnerRecord(), null);
   });
 });
+
+test('a score list is kept as read and as written; other keys are not', async (t) => {
+  const KEY = 'uscore_status_5';
+  const attempt = (n) => ({ _numerical_order: n, subject: 'Biology', report: { percentage: `${n}0.00` } });
+  /** A backend that counts reads of each key. */
+  function countingBackend(options) {
+    const backend = memoryBackend(options);
+    const read = backend.getItem;
+    backend.reads = new Map();
+    backend.getItem = (key) => {
+      backend.reads.set(key, (backend.reads.get(key) ?? 0) + 1);
+      return read(key);
+    };
+    return backend;
+  }
+
+  await t.test('read once, shared frozen, getItem a copy of its own', async () => {
+    const backend = countingBackend();
+    backend.data.set(KEY, [attempt(1)]);
+    const { store } = storeOver(backend);
+    const shared = await store.sharedItem(KEY);
+    assert.equal(await store.sharedItem(KEY), shared);
+    assert.throws(() => { shared[0].report.percentage = '99'; }, TypeError);
+    const copy = await store.getItem(KEY);
+    copy.push(attempt(2));
+    assert.deepEqual(await store.sharedItem(KEY), [attempt(1)]);
+    assert.equal(backend.reads.get(KEY), 1);
+  });
+
+  // Every way the list is written leaves the written list in memory, and nothing is read back.
+  const writers = [
+    ['setItem', (store) => store.setItem(KEY, [attempt(1), attempt(2)])],
+    ['load_param', (store) => store.load_param(KEY, attempt(2))],
+  ];
+  for (const [name, writeList] of writers) {
+    await t.test(`written by ${name}`, async () => {
+      const backend = countingBackend();
+      backend.data.set(KEY, [attempt(1)]);
+      const { store } = storeOver(backend);
+      await store.sharedItem(KEY);
+      await writeList(store);
+      const readsBefore = backend.reads.get(KEY);
+      assert.deepEqual(await store.sharedItem(KEY), [attempt(1), attempt(2)]);
+      assert.deepEqual(await store.getItem(KEY), [attempt(1), attempt(2)]);
+      assert.equal(backend.reads.get(KEY), readsBefore, 'nothing read back');
+    });
+  }
+
+  await t.test('kept also when the database tells the store of each write it is asked for', async () => {
+    // The page's localForage does so, for writes made around the store.
+    const backend = countingBackend();
+    const { store } = storeOver(backend);
+    const set = backend.setItem;
+    backend.setItem = (key, value) => {
+      store.changed(key);
+      return set(key, value);
+    };
+    await store.setItem(KEY, [attempt(1)]);
+    assert.deepEqual(await store.sharedItem(KEY), [attempt(1)]);
+    assert.equal(backend.reads.get(KEY), undefined);
+  });
+
+  await t.test('the list kept is the one written, not the caller\'s object changed afterwards', async () => {
+    const backend = countingBackend();
+    const { store } = storeOver(backend);
+    const list = [attempt(1)];
+    const written = store.setItem(KEY, list);
+    list.push(attempt(9));
+    await written;
+    // The database copies the value as the write is asked for; so does the store.
+    assert.deepEqual(await store.sharedItem(KEY), [attempt(1)]);
+  });
+
+  await t.test('a failed write keeps nothing: the next read sees what the database holds', async () => {
+    const backend = countingBackend({ failOn: new Set([`set:${KEY}`]) });
+    backend.data.set(KEY, [attempt(1)]);
+    const { store } = storeOver(backend);
+    await store.sharedItem(KEY);
+    assert.equal(await store.setItem(KEY, [attempt(1), attempt(2)]), undefined);
+    assert.deepEqual(await store.sharedItem(KEY), [attempt(1)]);
+    assert.equal(backend.reads.get(KEY), 2);
+  });
+
+  await t.test('of two writes in flight, the later one is what is kept', async () => {
+    const { store } = storeOver(countingBackend());
+    const first = store.setItem(KEY, [attempt(1)]);
+    const second = store.setItem(KEY, [attempt(1), attempt(2)]);
+    await Promise.all([first, second]);
+    assert.deepEqual(await store.sharedItem(KEY), [attempt(1), attempt(2)]);
+  });
+
+  await t.test('a write made outside the store, once told, is seen by the next read', async () => {
+    const backend = countingBackend();
+    backend.data.set(KEY, [attempt(1)]);
+    const { store } = storeOver(backend);
+    await store.sharedItem(KEY);
+    store.changed(KEY);
+    await backend.removeItem(KEY);
+    assert.equal(await store.sharedItem(KEY), null);
+  });
+
+  await t.test('another key is read afresh each time and not frozen', async () => {
+    const backend = countingBackend();
+    backend.data.set('psuedo_users', [{ id: 1 }]);
+    const { store } = storeOver(backend);
+    const list = await store.sharedItem('psuedo_users');
+    list.push({ id: 2 });
+    assert.deepEqual(await store.sharedItem('psuedo_users'), [{ id: 1 }]);
+    assert.equal(backend.reads.get('psuedo_users'), 2);
+  });
+});

@@ -64,6 +64,8 @@ export function progressChartConfig(series, title, colours = CHART_COLOURS) {
       }),
     },
     options: {
+      // Drawn once: growing thousands of points into place redraws them every frame for a second.
+      animation: { duration: 0 },
       title: { display: true, text: title },
       legend: { display: true, position: 'bottom' },
       scales: {

@@ -2,7 +2,7 @@
 // questions are due for review today, typed out.
 import { statsAnalysis } from '../lib/stats.js';
 import { reviewScheduleKey, currentSchedule, dayText, dueCount } from '../lib/review-schedule.js';
-import { getItem, readRecord } from './store.js';
+import { getItem, readRecord, sharedItem } from './store.js';
 import { _lang_switcher } from './lang.js';
 import { animateTextTyping } from './home.js';
 
@@ -22,9 +22,10 @@ export function stats_analysis(score) {
 export async function intro_stats(recordPromise = undefined) {
   const record = await readRecord(recordPromise);
   if (!record || !record.user) return;
+  // The score list read here stays in the store's memory for the statistics and results pages.
   const [student, score, stored] = await Promise.all([
     getItem('psuedo_user'),
-    getItem(`uscore_status_${record._key}`),
+    sharedItem(`uscore_status_${record._key}`),
     getItem(reviewScheduleKey(record._key)),
   ]);
   const name = student && student.name ? String(student.name) : 'Anonymous';

@@ -20,7 +20,7 @@ export { CONTENT_MARKER_KEY } from './start-marker.js';
  * @param {(...args: any[]) => void} [log] where store errors go
  */
 export function createStore(backendOf, log = (...args) => console.log(...args)) {
-  const learner = createLearnerCache();
+  const memory = createKeptValues();
   let pending = 0;
   /** @type {Set<() => void>} told once when the store's connection is gone for this page */
   const lostListeners = new Set();
@@ -70,7 +70,7 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
   }
 
   function rawRemove(key) {
-    learner.changed(key);
+    memory.changed(key);
     return track(Promise.resolve().then(() => backendOf().removeItem(key))).catch((err) => {
       log(key, err);
       noteError(err);
@@ -79,15 +79,19 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
 
   /** Writes without the start-state bookkeeping; yields {ok, value}, logging a failure. */
   function write(key, value) {
-    learner.changed(key);
     let request;
     try {
       request = backendOf().setItem(key, value);
     } catch (err) {
       request = Promise.reject(err);
     }
+    // Told after the request is made: the page's localForage tells the store of its own writes.
+    const written = memory.writing(key, value);
     return track(request).then(
-      (stored) => ({ ok: true, value: stored }),
+      (stored) => {
+        written.done();
+        return { ok: true, value: stored };
+      },
       (err) => {
         log(key, value, err);
         noteError(err);
@@ -106,8 +110,8 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
    * @param {string} key
    */
   async function getItem(key) {
-    // A copy of the record kept in memory is quicker than reading it back from the database.
-    const kept = learner.kept(key);
+    // A copy of a value kept in memory is quicker than reading it back from the database.
+    const kept = memory.kept(key);
     if (kept !== undefined) return structuredClone(kept);
     try {
       return await backendOf().getItem(key);
@@ -190,7 +194,18 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
    * @returns {Promise<any>}
    */
   function learnerRecord() {
-    return learner.read(() => backendOf().getItem(LEARNER_KEY), (err) => {
+    return sharedItem(LEARNER_KEY);
+  }
+
+  /**
+   * A value the store keeps in memory (the learner record, a score list), shared and frozen
+   * like the learner record (see learnerRecord); other keys are read as getItem reads them.
+   * @param {string} key
+   * @returns {Promise<any>}
+   */
+  function sharedItem(key) {
+    if (!isKept(key)) return getItem(key);
+    return memory.read(key, () => backendOf().getItem(key), (err) => {
       log(err);
       noteError(err);
     });
@@ -210,14 +225,22 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
   }
 
   return {
-    getItem, setItem, load_param, backup_user_data, learnerRecord, idle, serialise, track, onLost, content: marker.content,
+    getItem, setItem, load_param, backup_user_data, learnerRecord, sharedItem, idle, serialise, track, onLost, content: marker.content,
     /** Drops what the store keeps of the key: it is being written outside the store. */
-    changed: learner.changed,
+    changed: memory.changed,
   };
 }
 
 /** Store key of the learner record. */
 const LEARNER_KEY = 'userData';
+
+/** Prefix of the learners' score lists, which the results and statistics pages read whole. */
+const SCORE_LIST_PREFIX = 'uscore_status_';
+
+/** Whether the store keeps the value of this key in memory once read. */
+function isKept(key) {
+  return key === LEARNER_KEY || (typeof key === 'string' && key.startsWith(SCORE_LIST_PREFIX));
+}
 
 /**
  * Freezes the value and everything it holds, so that a page changing the shared record fails
@@ -239,40 +262,82 @@ function deepFreeze(value) {
 }
 
 /**
- * The learner record kept in memory. Every write or removal of the key is told to it before it
- * is made and drops what it keeps; a read fills it only when no write was made after the read
- * began, so a read made after a write always sees that write, as the database's own order does.
+ * The values kept in memory: the learner record and the score lists. Every write or removal of
+ * a key is told to it before it is made and drops what it keeps; a read fills it only when no
+ * write was made after the read began, so a read made after a write always sees that write, as
+ * the database's own order does. A score list is also kept as it is written (a copy, taken when
+ * the write is asked for): marking a quiz writes it, and the statistics or results page that
+ * follows then has it without reading it back. The learner record is too large for that copy.
  */
-function createLearnerCache() {
-  /** Writes of the record so far. */
-  let generation = 0;
-  /** @type {{ generation: number, value: any } | null} the record as last read, while still current */
-  let kept = null;
-  /** @type {{ generation: number, promise: Promise<any> } | null} the read under way */
-  let reading = null;
+function createKeptValues() {
+  /** @type {Map<string, { generation: number, kept: { generation: number, value: any } | null, reading: { generation: number, promise: Promise<any> } | null }>} */
+  const entries = new Map();
+  const entry = (key) => {
+    let found = entries.get(key);
+    if (!found) {
+      found = { generation: 0, kept: null, reading: null };
+      entries.set(key, found);
+    }
+    return found;
+  };
+  const current = (key) => {
+    const found = isKept(key) ? entries.get(key) : undefined;
+    return found && found.kept && found.kept.generation === found.generation ? found.kept : null;
+  };
+
+  /** Called before every write or removal of `key`. */
+  function changed(key) {
+    if (!isKept(key)) return;
+    const found = entry(key);
+    found.generation += 1;
+    found.kept = null;
+  }
 
   return {
-    /** Called before every write or removal of `key`. */
-    changed(key) {
-      if (key !== LEARNER_KEY) return;
-      generation += 1;
-      kept = null;
+    changed,
+
+    /**
+     * Called as a write of `key` is asked for; `done()` once it has succeeded keeps the written
+     * value when that is a score list and nothing was written after it.
+     * @param {string} key
+     * @param {any} value
+     */
+    writing(key, value) {
+      changed(key);
+      if (!isKept(key) || key === LEARNER_KEY) return { done() {} };
+      const found = entry(key);
+      const started = found.generation;
+      let copy;
+      try {
+        copy = structuredClone(value === undefined ? null : value);
+      } catch {
+        return { done() {} };
+      }
+      return {
+        done() {
+          if (found.generation === started) found.kept = { generation: started, value: deepFreeze(copy) };
+        },
+      };
     },
 
-    /** The kept record when `key` is the learner record's and it is current, else undefined. */
+    /** The kept value when `key` is kept and current, else undefined. */
     kept(key) {
-      return key === LEARNER_KEY && kept && kept.generation === generation ? kept.value : undefined;
+      const kept = current(key);
+      return kept ? kept.value : undefined;
     },
 
     /**
-     * The current record: the kept one, the read under way, or a new read.
-     * @param {() => Promise<any>} readStored reads the record from the database
+     * The current value: the kept one, the read under way, or a new read.
+     * @param {string} key
+     * @param {() => Promise<any>} readStored reads the value from the database
      * @param {(err: unknown) => void} failed told of a failed read
      */
-    read(readStored, failed) {
-      if (kept && kept.generation === generation) return Promise.resolve(kept.value);
-      if (reading && reading.generation === generation) return reading.promise;
-      const started = generation;
+    read(key, readStored, failed) {
+      const kept = current(key);
+      if (kept) return Promise.resolve(kept.value);
+      const found = entry(key);
+      if (found.reading && found.reading.generation === found.generation) return found.reading.promise;
+      const started = found.generation;
       // Asked for at once, so that the database orders it before any write asked for later.
       let request;
       try {
@@ -283,9 +348,9 @@ function createLearnerCache() {
       const promise = request
         .then(
           (value) => {
-            const record = deepFreeze(value === undefined ? null : value);
-            if (generation === started) kept = { generation: started, value: record };
-            return record;
+            const stored = deepFreeze(value === undefined ? null : value);
+            if (found.generation === started) found.kept = { generation: started, value: stored };
+            return stored;
           },
           (err) => {
             failed(err);
@@ -293,9 +358,9 @@ function createLearnerCache() {
           },
         )
         .finally(() => {
-          if (reading && reading.promise === promise) reading = null;
+          if (found.reading && found.reading.promise === promise) found.reading = null;
         });
-      reading = { generation: started, promise };
+      found.reading = { generation: started, promise };
       return promise;
     },
   };
@@ -347,6 +412,9 @@ export const { getItem, setItem, load_param, backup_user_data } = store;
 
 /** The learner record, shared and frozen (see createStore's learnerRecord). */
 export const learnerRecord = store.learnerRecord;
+
+/** A score list (or the learner record), shared and frozen (see createStore's sharedItem). */
+export const sharedItem = store.sharedItem;
 
 /**
  * The learner record from a read the caller already started, else the store's shared record

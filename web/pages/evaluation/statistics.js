@@ -4,8 +4,9 @@
 import { marksheetRows, chartSeries, chartConfig, CHART_COLOURS, orientationFor, uscoreSummary } from '../../lib/score-stats.js';
 import { compareByField } from '../../lib/stats.js';
 import { progressSeries, progressChartConfig } from '../../lib/progress-chart.js';
+import { createMarksheetSource } from '../../lib/marksheet-source.js';
 import { scoreListKey } from '../../lib/attempt-record.js';
-import { getItem, learnerRecord } from '../../ui/store.js';
+import { getItem, learnerRecord, sharedItem } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _alert, show_dialog } from '../../ui/dialogs.js';
@@ -45,6 +46,16 @@ export function _compare_object_array(a, b, field = 'mark') {
 }
 
 /**
+ * A chart's drawing context, drawn in memory by the processor: the web view may otherwise hand
+ * the canvas to a graphics device it emulates, where five thousand progress points took 0.8 s to
+ * draw against 45 ms. The picture is the same.
+ * @param {HTMLCanvasElement} canvas
+ */
+function chartContext(canvas) {
+  return canvas.getContext('2d', { willReadFrequently: true });
+}
+
+/**
  * Draws one chart on the canvas with that id, replacing the chart drawn there before.
  * @param {string | HTMLCanvasElement} dom canvas id (or the canvas itself)
  * @param {'horizontalBar' | 'pie' | 'polarArea'} type
@@ -56,7 +67,7 @@ export function stats_chart(dom, type, labels, data, backgroundColor = CHART_COL
   const canvas = typeof dom === 'string' ? document.querySelector(`.page-current #${dom}`) || document.getElementById(dom) : dom;
   if (!canvas) return null;
   if (canvas.qetaChart) canvas.qetaChart.destroy();
-  canvas.qetaChart = new globalThis.Chart(canvas.getContext('2d'), chartConfig(type, labels, data, backgroundColor));
+  canvas.qetaChart = new globalThis.Chart(chartContext(canvas), chartConfig(type, labels, data, backgroundColor));
   return canvas.qetaChart;
 }
 
@@ -71,7 +82,7 @@ export function progress_chart(score, root) {
   if (canvas.qetaChart) canvas.qetaChart.destroy();
   const label = _lang_switcher('progress_chart_label');
   canvas.setAttribute('aria-label', label);
-  canvas.qetaChart = new globalThis.Chart(canvas.getContext('2d'), progressChartConfig(progressSeries(score), label));
+  canvas.qetaChart = new globalThis.Chart(chartContext(canvas), progressChartConfig(progressSeries(score), label));
   return canvas.qetaChart;
 }
 
@@ -104,9 +115,7 @@ export async function _uscore_stats() {
 }
 
 /**
- * The chart, its buttons, the orientation and the table's paging. The table takes its rows as
- * data and draws only the page on screen, which keeps thousands of attempts quick; cells are
- * rendered as text (exam names come from the server).
+ * The charts, the buttons, the orientation and the paged marksheet.
  * @param {any[]} score
  * @param {Element} root the statistics page
  * @param {any} [record] the learner record, already read
@@ -127,16 +136,60 @@ export function _chartData(score, root, record = undefined) {
       button.classList.add('button-active');
     });
   }
+  return marksheetTable(root.querySelector('#userMarkTable'), marksheetRows(score).map(({ cells }) => cells));
+}
+
+/**
+ * Turns the marksheet into the paged table (ten rows a page, searchable, sortable by column, the
+ * library's defaults). The table asks for one page at a time and the rows it shows are those it
+ * would show holding them all (see marksheet-source.js); its columns are sized, as it sizes them
+ * itself, by the longest cell of each column among all rows. Cells are rendered as text (exam
+ * names come from the server).
+ * @param {Element} element the marksheet's table
+ * @param {string[][]} rows the cells of each attempt, in list order
+ */
+export function marksheetTable(element, rows) {
   const $ = globalThis.jQuery;
-  const asText = $.fn.dataTable.render.text();
-  return $(root.querySelector('#userMarkTable')).DataTable({
+  const library = $.fn.dataTable;
+  const asText = library.render.text();
+  const decoder = document.createElement('div');
+  const source = createMarksheetSource(rows, {
+    detect: library.ext.type.detect,
+    order: library.ext.type.order,
+    search: library.ext.type.search,
+    escapeRegex: library.util.escapeRegex,
+    renderDisplay: asText.display,
+    renderFilter: asText.filter,
+    decode: (html) => {
+      decoder.innerHTML = html;
+      return decoder.textContent;
+    },
+  });
+  const table = $(element).DataTable({
     responsive: true,
     search: false,
     pageLength: 10,
-    data: marksheetRows(score).map(({ cells }) => cells),
-    deferRender: true,
+    serverSide: true,
+    ajax: (request, answer, settings) => answer(source.answer(request, settings)),
+    // A search is made as it is typed, as when the table holds its rows.
+    searchDelay: 0,
+    // Sized below, from every row rather than the page on screen.
+    autoWidth: false,
     columns: [0, 1, 2, 3, 4].map(() => ({ render: asText })),
   });
+  const settings = table.settings()[0];
+  settings.oFeatures.bAutoWidth = true;
+  // The library measures its widest rows only when its columns already hold widths (its second
+  // sizing); it takes none of these.
+  for (const column of settings.aoColumns) column.sWidth = 0;
+  const held = settings.aoData;
+  settings.aoData = source.widestRows().map((i) => ({ _aData: rows[i], nTr: null, anCells: null }));
+  try {
+    table.columns.adjust();
+  } finally {
+    settings.aoData = held;
+  }
+  return table;
 }
 
 /** page:init of statistics-page. */
@@ -153,7 +206,7 @@ export async function statisticsPageInit(event, page) {
     for (const el of root.querySelectorAll(selector)) el.innerHTML = _lang_switcher(key);
   }
   const record = await readRecordForPage(null, 1000);
-  const score = record ? await getItem(scoreListKey(record._key)) : null;
+  const score = record ? await sharedItem(scoreListKey(record._key)) : null;
   if (!Array.isArray(score)) {
     show_dialog(_lang_switcher('no_stats_msg'));
     return;
