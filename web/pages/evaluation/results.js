@@ -5,7 +5,7 @@ import { reviewQuestions } from '../../lib/question-selection.js';
 import { scoreListKey } from '../../lib/attempt-record.js';
 import { format_module_topic } from '../../lib/topic-label.js';
 import { questionFiller } from '../../lib/placeholders.js';
-import { getItem, learnerRecord } from '../../ui/store.js';
+import { sharedItem, learnerRecord } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _show_loader, _close, show_dialog } from '../../ui/dialogs.js';
@@ -145,7 +145,8 @@ export async function resultsPageInit(event, page) {
   for (const el of root.querySelectorAll('.module-name')) el.innerHTML = _lang_switcher('results_page');
   for (const el of root.querySelectorAll('.marksheet')) el.innerHTML = _lang_switcher('marksheet');
   const record = await readRecordForPage(null, 1000);
-  const score = record ? await getItem(scoreListKey(record._key)) : null;
+  // Shown as it is, never changed: the store's own kept list, not a copy of it.
+  const score = record ? await sharedItem(scoreListKey(record._key)) : null;
   if (!Array.isArray(score)) {
     show_dialog(_lang_switcher('no_stats_msg'));
     return;
