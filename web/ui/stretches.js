@@ -38,12 +38,11 @@ export function stretchAt({ scrollTop, top, screen, rowHeight, count, beyond = R
  * @param {() => {el: Element, sized: HTMLElement}} parts.spacer makes a spacer: the element that
  *   goes into the list, and the one whose height stands for the rows left out
  * @param {number} [parts.estimate] a row's height in pixels until one is measured
- * @returns {{drawn: () => {first: number, last: number}}} the rows drawn now
  */
 export function drawInStretches({ scroller, list, count, row, spacer, estimate = 40 }) {
   if (count <= ALL_ROWS_UP_TO) {
     list.replaceChildren(...Array.from({ length: count }, (_, i) => row(i)));
-    return { drawn: () => ({ first: 0, last: count }) };
+    return;
   }
   const made = new Array(count);
   const rowAt = (i) => (made[i] ||= row(i));
@@ -87,14 +86,19 @@ export function drawInStretches({ scroller, list, count, row, spacer, estimate =
   };
 
   list.replaceChildren(above.el, below.el);
-  draw();
-  // Measured once on the first rows drawn; the spacers follow the measure.
-  let sum = 0;
-  for (let i = shown.first; i < shown.last; i += 1) sum += made[i].getBoundingClientRect().height;
-  rowHeight = sum / (shown.last - shown.first) || estimate;
-  size(above, shown.first);
-  size(below, count - shown.last);
-  draw();
+  // A page opens scrolled to its top: its first stretch is known without asking the web view for
+  // a layout (a window's height of rows by the estimate, and the margin), and the rows' height is
+  // measured once they are laid out for the first frame; the spacers follow the measure.
+  show(0, Math.min(count, Math.ceil(window.innerHeight / estimate) + ROWS_BEYOND));
+  requestAnimationFrame(() => {
+    if (!list.isConnected) return;
+    // Rows a sliding page hides (see the results page) do not count.
+    const heights = made.slice(shown.first, shown.last).map((el) => el.getBoundingClientRect().height).filter((h) => h > 0);
+    rowHeight = heights.reduce((sum, h) => sum + h, 0) / heights.length || estimate;
+    size(above, shown.first);
+    size(below, count - shown.last);
+    draw();
+  });
 
   let asked = false;
   scroller.addEventListener('scroll', () => {
@@ -105,5 +109,4 @@ export function drawInStretches({ scroller, list, count, row, spacer, estimate =
       draw();
     });
   }, { passive: true });
-  return { drawn: () => ({ ...shown }) };
 }
