@@ -11,6 +11,9 @@ export const STUDENTS = 1000;
 
 /** What each measure is, in table order: [key, label]. */
 export const PAGE_MEASURES = [
+  ['floor', 'a plain page (learning tips): tap to rendered'],
+  ['floorBack', 'a plain page: back to home: tap to home showing'],
+  ['floorBackSlide', 'a plain page: the same, slide included'],
   ['notesList', 'notes: tap to the subjects with notes rendered'],
   ['noteCards', 'notes: tap to a subject\'s note cards rendered (the longest note\'s subject)'],
   ['longestNote', 'notes: tap to the longest note rendered'],
@@ -152,7 +155,7 @@ export async function pageOpenings(app, only = null) {
     }
     const [largest, questions] = Object.entries(content.mcqs).sort((a, b) => b[1].length - a[1].length)[0];
     return {
-      longest, largest, questions: questions.length, max: record.user.max,
+      longest, largest, questions: questions.length, max: record.user.max, tips: record.assets_perm.tips.length,
       noteSubjects: Object.keys(content.notes || {}).length,
       cards: content.notes[longest.subject].filter(Boolean).length,
     };`);
@@ -173,6 +176,16 @@ export async function pageOpenings(app, only = null) {
     return [Math.max(...both.map((b) => b[0])), Math.max(...both.map((b) => b[1]))];
   };
   const steps = [
+    // What every page opening costs: a page of a few items.
+    ['floor', async () => {
+      await still(app, 'home');
+      ms.floor = await open('/tips/',
+        `const p = ${pageOf('tips-page')}; return !!p && p.querySelectorAll('#tips-placeholder li').length === arg;`,
+        facts.tips, `${facts.tips} tips`);
+      await arrival('the tips to arrive');
+      await still(app, 'tips');
+      [ms.floorBack, ms.floorBackSlide] = await backs(['index-page']);
+    }],
     ['notes', async () => {
       await still(app, 'home');
       ms.notesList = await open('/main-notes/',

@@ -24,7 +24,7 @@ const { values: opts } = parseArgs({
     // after with one program under the same load. Every content then goes with --bundle.
     before: { type: 'string' },
     // For working on one thing: only these series (empty, shipped, full; comma-separated), only
-    // these page steps (notes, evaluation, results, statistics, top scores), another table file.
+    // these page steps (floor, notes, evaluation, results, statistics, top scores), another table file.
     series: { type: 'string', default: 'empty,shipped,full' },
     steps: { type: 'string' },
     out: { type: 'string', default: 'bench/results/start.md' },
