@@ -46,7 +46,9 @@ async function learnerWithMistakes(locale) {
   return app;
 }
 
+/** The review offer of the open chooser, once the chooser has settled it. */
 async function reviewEntry(page) {
+  await page.waitForSelector('#mcq-review-list[data-checked="true"]', { state: 'attached' });
   return page.evaluate(() => {
     const section = document.getElementById('mcq-review-list');
     return { shown: section.style.display !== 'none', entries: [...section.querySelectorAll('a.review-topics')].map((a) => a.textContent) };

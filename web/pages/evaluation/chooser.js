@@ -244,18 +244,24 @@ function onChooserClick(ctx, event) {
 /**
  * Offers the review of the subject's due mistakes at the top of the chooser, when there are any.
  * Without a stored schedule the score list gives it (scores from before reviews existed); the
- * list, which can hold thousands of attempts, is read only then.
+ * list, which can hold thousands of attempts, is read only then. Nothing is read once an entry
+ * has been chosen. The section's `data-checked` tells when the offer is settled.
  */
 async function offerReview(chooser, ctx) {
-  const key = ctx.record._key;
-  const stored = readSchedule(await getItem(reviewScheduleKey(key)));
-  if (ctx.started) return;
+  const section = chooser.querySelector('#mcq-review-list');
+  try {
+    if (ctx.started) return;
+    const key = ctx.record._key;
+    const stored = readSchedule(await getItem(reviewScheduleKey(key)));
+    if (ctx.started) return;
   ctx.review = stored || scheduleFromScores(await getItem(scoreListKey(key)));
   const due = dueCount(ctx.review, dayText(Date.now()), { [ctx.subject]: ctx.questions }, ctx.subject);
-  const section = chooser.querySelector('#mcq-review-list');
-  if (!section || due === 0 || ctx.started) return;
-  section.querySelector('ul').replaceChildren(entry('review-topics', _lang_switcher('review_entry', due)));
-  section.style.display = '';
+    if (!section || due === 0 || ctx.started) return;
+    section.querySelector('ul').replaceChildren(entry('review-topics', _lang_switcher('review_entry', due)));
+    section.style.display = '';
+  } finally {
+    if (section) section.dataset.checked = 'true';
+  }
 }
 
 /**
@@ -330,11 +336,16 @@ export async function evaluationPageInit(event, page) {
   fillExamSection(chooser.querySelector('#mcq-school-mock'), sections.school, 'school-mock-exam');
   fillExamSection(chooser.querySelector('#mcq-teacher-mock'), sections.teacher, 'teacher-mock-exam');
   chooser.addEventListener('click', (e) => onChooserClick(ctx, e));
+  if (questions) {
+    // The review's reads wait until the chooser has opened: they would hold up its first frames
+    // and a learner's first tap.
+    chooser.addEventListener('popup:opened', () => {
+      offerReview(chooser, ctx).catch((err) => console.log('review', err));
+    }, { once: true });
+  }
   _popup_open(chooser);
   if (questions) {
     buildQuestionSections(chooser, ctx);
-    // Its reads begin after the chooser's first frame, which they would otherwise hold up.
-    requestAnimationFrame(() => setTimeout(() => offerReview(chooser, ctx).catch((err) => console.log('review', err)), 0));
   } else {
     offerNoQuestions(chooser);
   }

@@ -1,6 +1,6 @@
 // The subject list of the MCQ evaluations: every subject of the active learner that has
 // questions, with a search over the names.
-import { subjectNames, matchSubjectNames } from '../../lib/question-selection.js';
+import { subjectNames, matchSubjectNames, chooserLists } from '../../lib/question-selection.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _close } from '../../ui/dialogs.js';
 import { readRecordForPage } from '../../ui/page-opening.js';
@@ -35,6 +35,27 @@ function showSubjects(listEl, names) {
   listEl.replaceChildren(ul);
 }
 
+/**
+ * Works out each subject's chooser lists while the learner reads the subject list, one subject
+ * per task once the list is on screen: the chooser a tap opens then finds them ready (they are
+ * kept for the store's frozen record, see chooserLists). Stops when the page is left.
+ * @param {Element} root the page
+ * @param {Record<string, any[]>} mcqs
+ * @param {string[]} names
+ */
+function prepareChoosers(root, mcqs, names) {
+  const waiting = [...names];
+  let leaving = false;
+  root.addEventListener('page:beforeout', () => { leaving = true; }, { once: true });
+  const next = () => {
+    const name = waiting.shift();
+    if (leaving || name === undefined) return;
+    if (Array.isArray(mcqs[name])) chooserLists(mcqs[name]);
+    setTimeout(next, 0);
+  };
+  requestAnimationFrame(() => setTimeout(next, 0));
+}
+
 /** page:init of main-evaluation-page. */
 export async function mainEvaluationPageInit(event, page) {
   const root = page.el;
@@ -45,6 +66,7 @@ export async function mainEvaluationPageInit(event, page) {
   const names = subjectNames(mcqs);
   const listEl = root.querySelector('#mcq-subject-list');
   showSubjects(listEl, names);
+  prepareChoosers(root, mcqs, names);
   root.querySelector('#search').addEventListener('keyup', (e) => {
     const matched = matchSubjectNames(names, e.target.value);
     if (matched) showSubjects(listEl, matched);
