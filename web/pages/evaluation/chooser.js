@@ -13,7 +13,7 @@ import { scoreListKey } from '../../lib/attempt-record.js';
 import {
   REVIEW_TOPIC, reviewScheduleKey, readSchedule, scheduleFromScores, dayText, dueCount, questionsForReview,
 } from '../../lib/review-schedule.js';
-import { getItem, learnerRecord, sharedItem } from '../../ui/store.js';
+import { getItem, learnerRecord } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _show_loader, _close, _check_assets } from '../../ui/dialogs.js';
@@ -254,8 +254,7 @@ async function offerReview(chooser, ctx) {
     const key = ctx.record._key;
     const stored = readSchedule(await getItem(reviewScheduleKey(key)));
     if (ctx.started) return;
-    // The score list as the store keeps it: read, not copied.
-    ctx.review = stored || scheduleFromScores(await sharedItem(scoreListKey(key)));
+    ctx.review = stored || scheduleFromScores(await getItem(scoreListKey(key)));
     const due = dueCount(ctx.review, dayText(Date.now()), { [ctx.subject]: ctx.questions }, ctx.subject);
     if (!section || due === 0 || ctx.started) return;
     section.querySelector('ul').replaceChildren(entry('review-topics', _lang_switcher('review_entry', due)));
