@@ -120,10 +120,6 @@ test('with the shuffle box cleared a topic quiz keeps the stored order; a short 
     assert.deepEqual(quiz.questions.map((q) => stemId(q.stem)), ['b1', 'b2', 'b3', 'b4', 'b5', 'b6', 'b7', 'b8', 'b9', 'b10']);
     // b5's picture follows its text in an untimed quiz.
     assert.deepEqual([quiz.questions[4].hasImage, quiz.questions[4].imageFirst], [true, false]);
-    const explanations = await page.evaluate(() => [...document.querySelectorAll('#qeta-quiz .qeta-explanation')].map((e) => e.innerHTML));
-    assert.equal(explanations[1], '<hr><p>Because cells.</p>');
-    assert.equal(explanations[2], '', 'an empty editor paragraph shows no explanation');
-
     // The speaker icon reads the stem alone, in the question's language.
     await page.evaluate(() => {
       globalThis.qetaSpoken = [];
@@ -147,6 +143,12 @@ test('with the shuffle box cleared a topic quiz keeps the stored order; a short 
     await settle(app, 300);
     await page.click('#qeta-param-size .volume-minus');
     assert.equal(await page.evaluate(() => localStorage.getItem('volSize')), '0.4');
+
+    // Marking reveals each explanation after a rule; an empty editor paragraph shows none.
+    await tap(app, '#submit', 1000);
+    const explanations = await page.evaluate(() => [...document.querySelectorAll('#qeta-quiz .qeta-explanation')].map((e) => e.innerHTML));
+    assert.equal(explanations[1], '<hr><p>Because cells.</p>');
+    assert.equal(explanations[2], '', 'an empty editor paragraph shows no explanation');
   } finally {
     await app.close();
   }

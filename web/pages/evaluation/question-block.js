@@ -78,21 +78,30 @@ function fillReporter(row, question, questionText, user, tutor) {
   );
 }
 
+/** The placeholder filling of each quiz block whose marked parts are still to be filled. */
+const pendingFills = new WeakMap();
+
 /**
- * Fills the issue-report rows of a quiz's blocks, which stay empty (and hidden) until marking
- * shows them: a mock of dozens of questions need not build them to open.
+ * Fills what a quiz's blocks show only once marked, the answer block and the issue-report row,
+ * which stay empty (and hidden) until then: a mock of dozens of questions need not build them to
+ * open. Each block keeps its own placeholder picks, and the report quotes the question as shown.
  * @param {Element} quizContainer
  * @param {any[]} questions the quiz's questions, in the blocks' order
  * @param {any} user the learner profile
  * @param {any} tutor the subject record, if any
  */
-export function fillReporterRows(quizContainer, questions, user, tutor) {
+export function fillMarkedParts(quizContainer, questions, user, tutor) {
   const blocks = quizContainer.querySelectorAll(':scope > .question-container');
   questions.forEach((question, i) => {
-    const row = blocks[i] && blocks[i].querySelector('.question-reporter');
-    if (!row || row.childElementCount > 0) return;
-    const text = blocks[i].querySelector('.qeta-question-text');
-    fillReporter(row, question, text ? text.textContent.trim() : '', user, tutor);
+    const block = blocks[i];
+    const fill = block && pendingFills.get(block);
+    if (!fill) return;
+    pendingFills.delete(block);
+    const answer = block.querySelector('.answer-display');
+    if (answer) fillAnswerBlock(answer, question, null, fill);
+    const row = block.querySelector('.question-reporter');
+    const text = block.querySelector('.qeta-question-text');
+    if (row) fillReporter(row, question, text ? text.textContent.trim() : '', user, tutor);
   });
 }
 
@@ -140,20 +149,25 @@ function choiceBlocks(question, index, ctx, fill) {
   return shuffle(blocks);
 }
 
-function answerBlock(question, ctx, fill) {
-  const block = el('div', 'answer-display');
+/**
+ * Fills an answer block: the right choice's text, in a review the picture, and the explanation.
+ * @param {Element} block
+ * @param {any} question
+ * @param {null | ((name: string | null) => string)} reviewImage a review's picture source
+ * @param {(text: string) => string} fill
+ */
+function fillAnswerBlock(block, question, reviewImage, fill) {
   block.append(
     el('span', 'qeta-ans-label text-color-red', `${_lang_switcher('ans')}:`),
     el('div', 'qeta-ans-text', question.answers && question.answers.a != null ? fill(String(question.answers.a)) : ''),
   );
-  if (ctx.review) {
-    block.appendChild(question.img ? image(ctx.imageSrc(question.img)) : el('div', 'qeta-no-image', 'No image'));
+  if (reviewImage) {
+    block.appendChild(question.img ? image(reviewImage(question.img)) : el('div', 'qeta-no-image', 'No image'));
   }
   const explanation = hasExplanation(question.explanation)
     ? fill(`<hr>${question.explanation}`)
     : '';
   block.appendChild(el('div', 'qeta-explanation', explanation));
-  return block;
 }
 
 /**
@@ -185,10 +199,16 @@ export function questionBlock(question, index, ctx) {
   else if (picture) body.append(text, picture);
   else body.append(text);
   const answers = el('div', 'answers');
-  answers.append(...choiceBlocks(question, index, ctx, fill), answerBlock(question, ctx, fill));
+  const answer = el('div', 'answer-display');
+  answers.append(...choiceBlocks(question, index, ctx, fill), answer);
   const reporter = el('div', 'question-reporter');
-  // A quiz fills it at marking (fillReporterRows); a review shows a marked question.
-  if (ctx.review) fillReporter(reporter, question, plainText(fill(question.question)), ctx.user, ctx.tutor);
+  // A review shows a marked question; a quiz fills these at marking (fillMarkedParts).
+  if (ctx.review) {
+    fillAnswerBlock(answer, question, ctx.imageSrc, fill);
+    fillReporter(reporter, question, plainText(fill(question.question)), ctx.user, ctx.tutor);
+  } else {
+    pendingFills.set(container, fill);
+  }
   container.append(speak, reporter, el('hr'), body, answers);
   return container;
 }

@@ -8,7 +8,7 @@ import { getItem } from '../../ui/store.js';
 import { shell } from '../../ui/shell.js';
 import { _lang_switcher } from '../../ui/lang.js';
 import { _show_loading_text, _show_loader } from '../../ui/dialogs.js';
-import { questionBlock, imageResolver, fillReporterRows } from './question-block.js';
+import { questionBlock, imageResolver, fillMarkedParts } from './question-block.js';
 import { initParamSizes } from './display-settings.js';
 import { readAloud, stopReading } from './speech.js';
 import { startClock } from './clock.js';
@@ -142,7 +142,7 @@ export async function submit_quiz() {
   stopReading();
   quiz.submitButton.style.display = 'none';
   for (const audio of quiz.page.querySelectorAll('audio[data-src]')) loadSound(audio);
-  fillReporterRows(quiz.quizContainer, quiz.questions, quiz.user, quiz.tutor);
+  fillMarkedParts(quiz.quizContainer, quiz.questions, quiz.user, quiz.tutor);
   const row = quiz.page.querySelector('.bottom-btn');
   if (row) {
     const stats = document.createElement('a');
