@@ -4,8 +4,11 @@
 // as the rows they stand for, and follows the scrolling. Every row stays reachable by scrolling,
 // in order; a row is made when first drawn and kept, so what was done to it stays.
 
-/** Lists of more rows than this are drawn whole. */
-export const ALL_ROWS_UP_TO = 200;
+/**
+ * Lists of up to this many rows are drawn whole: about as many as a first stretch holds, so no
+ * page slides in or out carrying more rows than that.
+ */
+export const ALL_ROWS_UP_TO = 60;
 /** Rows drawn beyond each edge of the screen, so that scrolling meets drawn rows. */
 export const ROWS_BEYOND = 30;
 
@@ -92,7 +95,7 @@ export function drawInStretches({ scroller, list, count, row, spacer, estimate =
   show(0, Math.min(count, Math.ceil(window.innerHeight / estimate) + ROWS_BEYOND));
   requestAnimationFrame(() => {
     if (!list.isConnected) return;
-    // Rows a sliding page hides (see the results page) do not count.
+    // Rows not shown (none laid out yet, or hidden) do not count.
     const heights = made.slice(shown.first, shown.last).map((el) => el.getBoundingClientRect().height).filter((h) => h > 0);
     rowHeight = heights.reduce((sum, h) => sum + h, 0) / heights.length || estimate;
     size(above, shown.first);

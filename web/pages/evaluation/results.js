@@ -72,19 +72,6 @@ async function viewAttempt(popup, attempt) {
   _close();
 }
 
-/**
- * A page slides in and out as a whole, and with thousands of marksheet rows every frame of the
- * slide lays out and paints all of them (tens of seconds for 5,000 rows). While the page slides,
- * only the first screens of rows are shown; every row is in the table throughout.
- */
-function holdRowsWhileSliding(root) {
-  const sheet = root.querySelector('.qeta-marksheet');
-  if (!sheet) return;
-  sheet.classList.add('qeta-sliding');
-  shell.$$(root).on('page:afterin', () => sheet.classList.remove('qeta-sliding'));
-  shell.$$(root).on('page:beforeout', () => sheet.classList.add('qeta-sliding'));
-}
-
 /** One marksheet row: its VIEW button (keyed by the attempt's place in the list) and cells. */
 function marksheetRow(index, attempt) {
   const tr = document.createElement('tr');
@@ -141,7 +128,6 @@ export async function resultsPageInit(event, page) {
     }
     popup.remove();
   });
-  holdRowsWhileSliding(root);
   for (const el of root.querySelectorAll('.module-name')) el.innerHTML = _lang_switcher('results_page');
   for (const el of root.querySelectorAll('.marksheet')) el.innerHTML = _lang_switcher('marksheet');
   const record = await readRecordForPage(null, 1000);
