@@ -2,7 +2,7 @@
 // box shadow again for every tile its box covers: with software GL a note card 150 kB long paid
 // for its three blurred card shadows on every tile, at the note's opening and again during every
 // page slide over it. The same shadow as a picture costs a few small image draws.
-// Usage: node web/build/shadow-slices.mjs RADIUS "BOX-SHADOW" (prints the declarations)
+// Usage: node web/build/shadow-slices.mjs RADIUS "BOX-SHADOW" [HEIGHT] (prints the declarations)
 import { deflateSync } from 'node:zlib';
 import { pathToFileURL } from 'node:url';
 
@@ -40,60 +40,57 @@ function inRoundedRect(px, py, x0, y0, x1, y1, r) {
 const SUBSAMPLES = 8;
 
 /**
- * Each pixel's alpha (0 to 1) of the shadows of a square box `box` pixels wide with corner
- * radius `radius`, drawn on a canvas `outset` pixels wider on every side, left out where the
- * box covers the pixel (a box shadow is never drawn under its box).
+ * Each pixel's alpha (0 to 1) of the shadows of a `width` x `height` box with corner radius
+ * `radius`, drawn on a canvas `outset` pixels wider on every side, left out where the box covers
+ * the pixel (a box shadow is never drawn under its box). Row by row, `width + 2 * outset` wide.
  */
-function shadowAlphas(shadows, radius, box, outset) {
-  const n = box + 2 * outset;
-  const g = n * SUBSAMPLES;
-  const pixelMean = (grid) => {
-    const px = new Float64Array(n * n);
-    for (let j = 0; j < g; j += 1) {
-      for (let i = 0; i < g; i += 1) px[Math.floor(j / SUBSAMPLES) * n + Math.floor(i / SUBSAMPLES)] += grid[j * g + i];
-    }
-    return px.map((v) => v / (SUBSAMPLES * SUBSAMPLES));
-  };
-  const shape = (x0, y0, x1, y1, r) => {
-    const grid = new Float64Array(g * g);
-    for (let j = 0; j < g; j += 1) {
-      for (let i = 0; i < g; i += 1) {
-        grid[j * g + i] = inRoundedRect((i + 0.5) / SUBSAMPLES, (j + 0.5) / SUBSAMPLES, x0, y0, x1, y1, r) ? 1 : 0;
+function shadowAlphas(shadows, radius, width, height, outset) {
+  const nx = width + 2 * outset;
+  const ny = height + 2 * outset;
+  const gx = nx * SUBSAMPLES;
+  const gy = ny * SUBSAMPLES;
+  // The shape's coverage of each pixel.
+  const coverage = (x0, y0, x1, y1, r) => {
+    const px = new Float64Array(nx * ny);
+    for (let j = 0; j < gy; j += 1) {
+      for (let i = 0; i < gx; i += 1) {
+        if (inRoundedRect((i + 0.5) / SUBSAMPLES, (j + 0.5) / SUBSAMPLES, x0, y0, x1, y1, r)) {
+          px[Math.floor(j / SUBSAMPLES) * nx + Math.floor(i / SUBSAMPLES)] += 1 / (SUBSAMPLES * SUBSAMPLES);
+        }
       }
     }
-    return grid;
+    return px;
   };
-  // Like the web view: the shape's coverage of each pixel, then a Gaussian at pixel resolution.
+  // Then, as the web view does, a Gaussian at pixel resolution.
   const blurred = (px, sigma) => {
     if (sigma <= 0) return px;
     const reach = Math.ceil(sigma * 3);
     const weights = [];
     for (let t = -reach; t <= reach; t += 1) weights.push(Math.exp(-(t * t) / (2 * sigma * sigma)));
-    const total = weights.reduce((a, b) => a + b, 0);
+    const total = weights.reduce((sum, w) => sum + w, 0);
     const pass = (src, horizontal) => {
-      const dst = new Float64Array(n * n);
-      for (let j = 0; j < n; j += 1) {
-        for (let i = 0; i < n; i += 1) {
+      const dst = new Float64Array(nx * ny);
+      for (let j = 0; j < ny; j += 1) {
+        for (let i = 0; i < nx; i += 1) {
           let sum = 0;
           for (let t = -reach; t <= reach; t += 1) {
             const ii = horizontal ? i + t : i;
             const jj = horizontal ? j : j + t;
-            if (ii >= 0 && ii < n && jj >= 0 && jj < n) sum += src[jj * n + ii] * weights[t + reach];
+            if (ii >= 0 && ii < nx && jj >= 0 && jj < ny) sum += src[jj * nx + ii] * weights[t + reach];
           }
-          dst[j * n + i] = sum / total;
+          dst[j * nx + i] = sum / total;
         }
       }
       return dst;
     };
     return pass(pass(px, true), false);
   };
-  const covered = pixelMean(shape(outset, outset, outset + box, outset + box, radius));
-  const clear = new Float64Array(n * n).fill(1);
+  const covered = coverage(outset, outset, outset + width, outset + height, radius);
+  const clear = new Float64Array(nx * ny).fill(1);
   for (const { x, y, blur, spread, alpha } of shadows) {
-    const r = Math.max(0, radius + spread);
-    const grid = shape(outset + x - spread, outset + y - spread, outset + box + x + spread, outset + box + y + spread, r);
-    const coverage = blurred(pixelMean(grid), blur / 2);
-    for (let p = 0; p < n * n; p += 1) clear[p] *= 1 - alpha * coverage[p];
+    const shadow = blurred(coverage(outset + x - spread, outset + y - spread, outset + width + x + spread,
+      outset + height + y + spread, Math.max(0, radius + spread)), blur / 2);
+    for (let p = 0; p < nx * ny; p += 1) clear[p] *= 1 - alpha * shadow[p];
   }
   return clear.map((c, p) => (1 - c) * (1 - covered[p]));
 }
@@ -116,16 +113,16 @@ function pngChunk(type, data) {
   crc.writeUInt32BE(crc32(body));
   return Buffer.concat([length, body, crc]);
 }
-/** A black RGBA PNG of `size` x `size` pixels from alphas 0-255, row by row. */
-function blackPng(size, alphas) {
+/** A black RGBA PNG of `width` x `height` pixels from alphas 0-255, row by row. */
+function blackPng(width, height, alphas) {
   const rows = [];
-  for (let j = 0; j < size; j += 1) {
+  for (let j = 0; j < height; j += 1) {
     rows.push(0);
-    for (let i = 0; i < size; i += 1) rows.push(0, 0, 0, alphas[j * size + i]);
+    for (let i = 0; i < width; i += 1) rows.push(0, 0, 0, alphas[j * width + i]);
   }
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(size, 0);
-  header.writeUInt32BE(size, 4);
+const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
   header[8] = 8; // bits per channel
   header[9] = 6; // RGBA
   return Buffer.concat([
@@ -137,31 +134,45 @@ function blackPng(size, alphas) {
 }
 
 /**
- * The nine-slice picture of the shadows around a box with the corner radius: corners of
- * `outset + radius` pixels and one pixel between them, stretched along the box's sides.
+ * The nine-slice picture of the shadows around a box with the corner radius: corners as far as
+ * a corner's blur reaches and one pixel between them, stretched along the box's sides. Given
+ * the box's height, the picture holds that height whole and stretches only along the width, so
+ * the shadows of a low box (whose top and bottom shadows overlap) are drawn as they are.
  * @param {Shadow[]} shadows
  * @param {number} radius the box's corner radius
- * @returns {{ png: Buffer, slice: number, outset: number, css: string }} css: the border-image
- *   declarations that draw it around a box whose border is 0 wide
+ * @param {{ height?: number }} [box]
+ * @returns {{ png: Buffer, width: number, height: number, alphas: number[], css: string }} alphas:
+ *   the picture's alpha (0-255) pixel by pixel, row by row; css: the border-image declarations
+ *   that draw it around a box whose border is 0 wide
  */
-export function shadowSlices(shadows, radius) {
+export function shadowSlices(shadows, radius, { height = undefined } = {}) {
   const outset = Math.max(...shadows.map((s) => Math.ceil(s.blur + Math.max(0, s.spread) + Math.max(Math.abs(s.x), Math.abs(s.y)))));
-  const box = 4 * (outset + radius);
-  const n = box + 2 * outset;
-  const alphas = shadowAlphas(shadows, radius, box, outset);
-  const slice = outset + radius;
-  const size = 2 * slice + 1;
-  const from = (i) => (i < slice ? i : i === slice ? Math.floor(n / 2) : n - (size - i));
+  const corner = 4 * (outset + radius);
+  const boxHeight = height ?? corner;
+  const alphas = shadowAlphas(shadows, radius, corner, boxHeight, outset);
+  const nx = corner + 2 * outset;
+  const ny = boxHeight + 2 * outset;
+  // A corner's blur reaches `outset` pixels along the box's sides past its rounding.
+  const sliceX = 2 * outset + radius;
+  const sliceTop = height === undefined ? sliceX : outset + Math.floor(height / 2);
+  const sliceBottom = height === undefined ? sliceX : ny - sliceTop - 1;
+  const width = 2 * sliceX + 1;
+  const rows = sliceTop + 1 + sliceBottom;
+  // Picture pixel i of `size` from canvas pixel: the first `first`, the middle, the last ones.
+  const from = (i, first, size, n) => (i < first ? i : i === first ? first + Math.floor((n - first - (size - first - 1)) / 2) : n - (size - i));
   const picked = [];
-  for (let j = 0; j < size; j += 1) {
-    for (let i = 0; i < size; i += 1) picked.push(Math.round(255 * alphas[from(j) * n + from(i)]));
+  for (let j = 0; j < rows; j += 1) {
+    for (let i = 0; i < width; i += 1) picked.push(Math.round(255 * alphas[from(j, sliceTop, rows, ny) * nx + from(i, sliceX, width, nx)]));
   }
-  const png = blackPng(size, picked);
-  const css = `border: 0 solid transparent; border-image: url(data:image/png;base64,${png.toString('base64')}) ${slice} / ${slice}px / ${outset}px stretch;`;
-  return { png, slice, outset, css };
+  const png = blackPng(width, rows, picked);
+  const slices = `${sliceTop} ${sliceX} ${sliceBottom}`;
+  const widths = `${sliceTop}px ${sliceX}px ${sliceBottom}px`;
+  const css = `border: 0 solid transparent; border-image: url(data:image/png;base64,${png.toString('base64')}) ${slices} / ${widths} / ${outset}px stretch;`;
+  return { png, width, height: rows, alphas: picked, css };
 }
 
 if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
-  const [radius, value] = process.argv.slice(2);
-  process.stdout.write(`${shadowSlices(parseShadows(value), Number(radius)).css}\n`);
+  const [radius, value, height] = process.argv.slice(2);
+  const box = height === undefined ? {} : { height: Number(height) };
+  process.stdout.write(`${shadowSlices(parseShadows(value), Number(radius), box).css}\n`);
 }
