@@ -44,7 +44,7 @@ import { sync_scores, sync_mock_scores } from './pages/online/score-backup.js';
 
 /**
  * Which of the start page's libraries are present, by name. The content script (`db`) is
- * loaded by the start-up itself (see startup.js), so it may still be on its way.
+ * loaded by the start-up itself, and only when it lays the learners out (see startup.js).
  */
 export function libraryStatus() {
   const g = /** @type {any} */ (globalThis);
@@ -112,7 +112,8 @@ export function partGlobals({ app, mainView, $$ }) {
  *   by the entry module).
  * - qetaHomeReady: epoch milliseconds of the home page becoming usable (program tests, start-up
  *   benchmark; set by the start-up sequence).
- * - qetaContentReady: settles once the content script has loaded or failed to (browser tests,
- *   start-up benchmark; set by the start-up sequence).
+ * - qetaContentReady: settles once the start has the content it needs: the content script run
+ *   (or failed to load) on a start that lays the learners out, at once on a start that does not
+ *   load it (browser tests, start-up benchmark; set by the start-up sequence).
  */
 export const TEST_SEAMS = Object.freeze({ qetaStoreIdle, qetaLibraryStatus: libraryStatus });

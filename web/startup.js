@@ -34,8 +34,11 @@ function playStartSound() {
  * The content script is needed only to lay the learners out. When the store's start marker says
  * the store already holds this very content's layout (the profile list with the active entry
  * refreshed, and the learner record), nothing would be written and the refresh would change
- * nothing, so the home page is shown from the stored record and the content script loads after
- * it. `globalThis.qetaContentReady` settles once the content script has loaded (or failed to).
+ * nothing, so the home page is shown from the stored record and the content script is not
+ * loaded at all: its 27 MB of full-scale text would stay in the page for nothing. The sign-up
+ * form loads it when it offers the content's choices. `globalThis.qetaContentReady` settles
+ * once the start has the content it needs: the content script run (or failed to load) on a start
+ * that lays the learners out, at once on any other.
  * @returns {Promise<void>}
  */
 export async function init() {
@@ -44,56 +47,48 @@ export async function init() {
   if (opened === 'reloading') return;
   // Scores only the automatic backup still holds come back (a few small keys, not waited for).
   restoreFromBackup();
-  /** @type {() => void} */
-  let homeShown = () => {};
-  const afterHome = new Promise((resolve) => { homeShown = resolve; });
   const earlierRecord = learnerRecord();
   intro_stats(earlierRecord);
   playStartSound();
 
   const desktop = qeta.status_ === 'test';
   const held = desktop && await contentStore.held(CONTENT_FINGERPRINT);
-  globalThis.qetaContentReady = held ? afterHome.then(loadContentScript) : loadContentScript();
-  try {
-    let layout = null;
-    let recordRead = earlierRecord;
-    if (desktop && !held) {
-      await globalThis.qetaContentReady;
-      layout = await create_all_users(contentProfiles());
-      // When the record was not rewritten, the read issued before the layout sees the same value.
-      if (layout.parts.record) recordRead = learnerRecord();
-    } else if (!desktop) {
-      recordRead = learnerRecord();
-    }
-    // Damage deep in the file can leave the store opening and listing its keys, and only the
-    // learner record unreadable (undefined, not null): that store is moved aside too.
-    if ((await recordRead) === undefined && opened === 'ok' && (await openStore({ damaged: true })) === 'reloading') return;
-
-    check_status(null, recordRead);
-    _translate_home_page(recordRead);
-
-    const record = await recordRead;
-    if (!record) return;
-    if (!_check_assets(record.assets_temp)) return;
-    showContacts(recordRead);
-    if (record.assets_temp) {
-      noticeSheet(record.assets_temp);
-      show_adverts(null, recordRead);
-      show_charts();
-    }
-    _load_user(recordRead);
-    // The layout already wrote the active entry refreshed; a held layout needs no refresh.
-    if (layout) layout.written.then((result) => contentStore.mark(result));
-    else if (!held) backup_user_data();
-    setTimeout(() => {
-      _close();
-      // Read by the program tests and the start-up benchmark: epoch milliseconds of the home page
-      // becoming usable.
-      globalThis.qetaHomeReady = performance.timeOrigin + performance.now();
-    }, 500);
-  } finally {
-    // After the overlay has gone and faded (also when the start stops early: the sign-up form
-    // offers the content's choices), the content script may take the thread.
-    setTimeout(homeShown, 900);
+  const layingOut = desktop && !held;
+  globalThis.qetaContentReady = layingOut ? loadContentScript() : Promise.resolve();
+  let layout = null;
+  let recordRead = earlierRecord;
+  if (layingOut) {
+    await globalThis.qetaContentReady;
+    layout = await create_all_users(contentProfiles());
+    // When the record was not rewritten, the read issued before the layout sees the same value.
+    if (layout.parts.record) recordRead = learnerRecord();
+  } else if (!desktop) {
+    recordRead = learnerRecord();
   }
+  // Damage deep in the file can leave the store opening and listing its keys, and only the
+  // learner record unreadable (undefined, not null): that store is moved aside too.
+  if ((await recordRead) === undefined && opened === 'ok' && (await openStore({ damaged: true })) === 'reloading') return;
+
+  check_status(null, recordRead);
+  _translate_home_page(recordRead);
+
+  const record = await recordRead;
+  if (!record) return;
+  if (!_check_assets(record.assets_temp)) return;
+  showContacts(recordRead);
+  if (record.assets_temp) {
+    noticeSheet(record.assets_temp);
+    show_adverts(null, recordRead);
+    show_charts();
+  }
+  _load_user(recordRead);
+  // The layout already wrote the active entry refreshed; a held layout needs no refresh.
+  if (layout) layout.written.then((result) => contentStore.mark(result));
+  else if (!held) backup_user_data();
+  setTimeout(() => {
+    _close();
+    // Read by the program tests and the start-up benchmark: epoch milliseconds of the home page
+    // becoming usable.
+    globalThis.qetaHomeReady = performance.timeOrigin + performance.now();
+  }, 500);
 }

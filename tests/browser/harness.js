@@ -126,7 +126,10 @@ export async function startApp(url, profile, { time = MORNING } = {}) {
   // Every request goes through the test process, asking for the bytes as stored (as the
   // program's web view gets them) on a fresh connection; this also keeps Chromium's
   // local-network checks out of the page's calls between loopback ports.
+  /** @type {string[]} every address this route has answered, in order (not those a later route takes) */
+  const requested = [];
   await context.route('**/*', async (route) => {
+    requested.push(route.request().url());
     let response;
     try {
       response = await route.fetch({ headers: { ...route.request().headers(), 'accept-encoding': 'identity', connection: 'close' } });
@@ -138,7 +141,7 @@ export async function startApp(url, profile, { time = MORNING } = {}) {
     await route.fulfill({ response }).catch(() => {});
   });
   try {
-    return await openStartPage(context, url, time);
+    return { ...(await openStartPage(context, url, time)), requested };
   } catch (err) {
     // A start that fails must not leave the browser running: the test file would never end.
     await context.close().catch(() => {});

@@ -1,7 +1,7 @@
 // A learner starts the program, works with another class profile, and starts it again.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, newProfile, startApp, storeValue } from './harness.js';
+import { startServer, newProfile, startApp, storeValue, pageIdle } from './harness.js';
 import { settle, homeScreen, dismissNotices, openTile, switchLearner, contentProfiles } from './steps.js';
 
 let server;
@@ -107,7 +107,17 @@ test('every start lays the same profiles out, whatever was stored or scored in b
   }
 });
 
-test('a later start with the same content shows the home page from the store, then loads the content', async () => {
+/** What the page has done with the content script: asked for it, added its element, run it. */
+async function contentScript(app) {
+  const inPage = await app.page.evaluate(() => ({
+    element: document.querySelector('script[src$="assets/js/db.js"]') !== null,
+    // `students` is the content script's global constant.
+    run: typeof students !== 'undefined',
+  }));
+  return { requested: app.requested.some((address) => new URL(address).pathname.endsWith('/assets/js/db.js')), ...inPage };
+}
+
+test('a later start with the same content shows the home page from the store and never loads the content', async () => {
   const profile = newProfile();
   const first = await startApp(server.url, profile);
   const students = await contentProfiles(first.page);
@@ -117,34 +127,78 @@ test('a later start with the same content shows the home page from the store, th
   const second = await startApp(server.url, profile);
   try {
     const { page } = second;
-    // Hold the content script's request, to see what the start does without it.
-    let contentAsked;
-    const asked = new Promise((resolve) => { contentAsked = resolve; });
-    let release;
-    const released = new Promise((resolve) => { release = resolve; });
-    await page.route('**/assets/js/db.js', async (route) => {
-      contentAsked();
-      await released;
-      await route.fallback();
-    });
     const home = await homeScreen(page);
     assert.equal(home.banner, `Qeta Zudadir: ${students.f5.user.name}`);
     assert.deepEqual(home.notices, students.f5.assets_temp.notices.map((n) => [n.text, n.link]));
     await settle(second, 500);
     assert.equal(typeof (await page.evaluate(() => globalThis.qetaHomeReady)), 'number', 'home ready');
     assert.equal((await homeScreen(page)).busy, false);
-    assert.equal(await page.evaluate(() => typeof students), 'undefined', 'no content before the home page');
+    // The start needed no content: the seam says so at once, without the clock moving on.
+    let timer;
+    const limit = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error('timed out waiting for qetaContentReady to settle')), 10000);
+    });
+    await Promise.race([page.evaluate(() => Promise.resolve(globalThis.qetaContentReady)), limit]).finally(() => clearTimeout(timer));
 
-    await settle(second, 500);
-    await asked;
-    release();
-    await page.evaluate(() => globalThis.qetaContentReady);
-    assert.deepEqual(await page.evaluate(() => students), students);
-    assert.deepEqual(await page.evaluate(() => qetaLibraryStatus().db), true);
+    // Well past the overlay's fading, with the store at rest: the content was never asked for.
+    await settle(second, 3000);
+    await pageIdle(second);
+    assert.deepEqual(await contentScript(second), { requested: false, element: false, run: false });
+    assert.equal(await page.evaluate(() => qetaLibraryStatus().db), false);
     // Nothing was rewritten: the stored layout and the marker stay.
     assert.deepEqual(await storeValue(page, 'userData'), students.f5);
     assert.deepEqual(await storeValue(page, 'users'), [students.f3, { ...students.f5, career: null, quiz: null }, students.f7]);
     assert.ok(await storeValue(page, 'qeta_content_marker'));
+
+    // The sign-up form loads the content when the learner asks for its education systems.
+    await page.evaluate(() => signup_user('new-user'));
+    await settle(second, 600);
+    await page.click('.popup-login .input-system');
+    const choices = page.locator('.actions-modal.modal-in .actions-button');
+    await choices.first().waitFor({ timeout: 10000 }).catch((err) => {
+      throw new Error(`waiting for the education systems to be offered: ${err.message}`);
+    });
+    const systems = [...new Set(Object.values(students).map((p) => p.user.system_public))];
+    assert.ok(systems.length > 0);
+    assert.deepEqual((await choices.allTextContents()).map((text) => text.trim()), systems);
+    assert.deepEqual(await contentScript(second), { requested: true, element: true, run: true });
+    assert.deepEqual(second.errors, []);
+  } finally {
+    await second.close();
+  }
+});
+
+test('a later start that finds the layout of other content loads this content and lays it out', async () => {
+  const profile = newProfile();
+  const first = await startApp(server.url, profile);
+  const students = await contentProfiles(first.page);
+  try {
+    await settle(first, 1000);
+    // The store as a program with other content left it: the marker names that content, and the
+    // record and list are its own (written beside the store's bookkeeping, as that program did).
+    await first.page.evaluate(async () => {
+      const marker = await localforage.getItem('qeta_content_marker');
+      const record = await localforage.getItem('userData');
+      const earlier = { ...record, user: { ...record.user, name: 'Earlier content' } };
+      await localforage.setItem('qeta_content_marker', { ...marker, fingerprint: 'earlier content' });
+      await localforage.setItem('userData', earlier);
+      await localforage.setItem('users', [earlier]);
+    });
+  } finally {
+    await first.close();
+  }
+
+  const second = await startApp(server.url, profile);
+  try {
+    const { page } = second;
+    assert.deepEqual(await contentScript(second), { requested: true, element: true, run: true });
+    assert.equal((await homeScreen(page)).banner, `Qeta Zudadir: ${students.f5.user.name}`);
+    await settle(second, 1000);
+    await pageIdle(second);
+    assert.deepEqual(await storeValue(page, 'userData'), students.f5);
+    assert.deepEqual(await storeValue(page, 'users'), [students.f3, { ...students.f5, career: null, quiz: null }, students.f7]);
+    const marker = await storeValue(page, 'qeta_content_marker');
+    assert.notEqual(marker?.fingerprint, 'earlier content');
     assert.deepEqual(second.errors, []);
   } finally {
     await second.close();

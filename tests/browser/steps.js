@@ -228,15 +228,24 @@ export async function goBack(app) {
   await leavePage(app, () => app.page.click('.view-main .page-current .navbar .back'));
 }
 
-/** The content database's class profiles, as the page sees them. */
+/** @type {Map<string, Promise<Record<string, any>>>} the served content, by its address */
+const servedContent = new Map();
+
+/**
+ * The content database's class profiles, as the page would see them: the content script the
+ * page's server serves, run here. A start whose store already holds the content's layout never
+ * loads it into the page, and a test must not load it there.
+ */
 export async function contentProfiles(page) {
-  // A start whose store already held the content's layout loads the content script after the
-  // home page (once the clock passes it): wait until it has.
-  const loaded = page.evaluate(() => Promise.resolve(globalThis.qetaContentReady).then(() => true));
-  let timer;
-  const limit = new Promise((resolve) => { timer = setTimeout(resolve, 30000, false); });
-  const done = await Promise.race([loaded, limit]).finally(() => clearTimeout(timer));
-  if (!done) throw new Error('timed out waiting for the content script to load');
-  // `students` is a global constant of the content script, not a window property.
-  return page.evaluate(() => students);
+  const address = new URL('assets/js/db.js', page.url()).href;
+  if (!servedContent.has(address)) {
+    servedContent.set(address, (async () => {
+      const response = await fetch(address, { headers: { 'accept-encoding': 'identity' } });
+      if (!response.ok) throw new Error(`the content script ${address} answered ${response.status}`);
+      // `students` is a global constant of the script, not a property of the global object.
+      return new Function(`${await response.text()}\n;return students;`)();
+    })());
+  }
+  // Each caller gets its own copy, as each read from the page gave one.
+  return structuredClone(await servedContent.get(address));
 }

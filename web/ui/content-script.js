@@ -1,7 +1,8 @@
 // The content database script (assets/js/db.js, which declares the global constant `students`),
-// loaded by the page logic instead of by the start page: a full-scale content script costs
-// seconds to deliver and evaluate, and a start whose store already holds the laid-out content
-// shows the home page without it and loads it afterwards.
+// loaded by the page logic instead of by the start page, and only when something needs it: a
+// full-scale content script costs seconds to deliver and evaluate and stays in the page's memory
+// (a global constant cannot be let go), while a start whose store already holds the laid-out
+// content never reads it.
 
 /** Address of the content script, relative to the start page. */
 export const CONTENT_SCRIPT = './assets/js/db.js';
