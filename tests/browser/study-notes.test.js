@@ -168,3 +168,63 @@ test('the study badge and the note banner keep their own sizes beside the evalua
     await app.close();
   }
 });
+
+test('note cards and subject items show the shadows the framework would draw, though drawn from pictures', async () => {
+  const app = await startStudying(server);
+  try {
+    const { page } = app;
+    /**
+     * Differences, pixel by pixel, between the element as the page draws it and with the
+     * framework's own shadow (that of a bare element of `frameworkClass`) in its place.
+     */
+    const againstFramework = async (selector, frameworkClass) => {
+      const box = await page.locator(selector).first().boundingBox();
+      const clip = { x: box.x, y: Math.max(0, box.y - 16), width: box.width, height: box.height + 32 };
+      const drawn = await page.screenshot({ clip });
+      await page.evaluate(([sel, cls]) => {
+        const bare = document.createElement('div');
+        bare.className = cls;
+        document.body.appendChild(bare);
+        const shadow = getComputedStyle(bare).boxShadow;
+        bare.remove();
+        const el = document.querySelector(sel);
+        el.style.setProperty('border-image', 'none', 'important');
+        el.style.setProperty('box-shadow', shadow, 'important');
+      }, [selector, frameworkClass]);
+      const framework = await page.screenshot({ clip });
+      return page.evaluate(async ([a, b]) => {
+        const pixels = async (png) => {
+          const img = new Image();
+          img.src = `data:image/png;base64,${png}`;
+          await img.decode();
+          const canvas = document.createElement('canvas');
+          canvas.width = img.width;
+          canvas.height = img.height;
+          const context = canvas.getContext('2d');
+          context.drawImage(img, 0, 0);
+          return context.getImageData(0, 0, img.width, img.height).data;
+        };
+        const [pa, pb] = await Promise.all([pixels(a), pixels(b)]);
+        let differing = 0;
+        let largest = 0;
+        for (let p = 0; p < pa.length; p += 4) {
+          const d = Math.max(...[0, 1, 2].map((c) => Math.abs(pa[p + c] - pb[p + c])));
+          if (d > 3) differing += 1;
+          largest = Math.max(largest, d);
+        }
+        return { differing, largest, pixels: pa.length / 4 };
+      }, [drawn.toString('base64'), framework.toString('base64')]);
+    };
+
+    await openRoute(app, '/notes/Chemistry/');
+    const card = await againstFramework('.page-current #topic-list .card', 'card');
+    // Only the antialiased pixels of the rounded corners may differ, and by little.
+    assert.ok(card.differing <= 16 && card.largest <= 24, `note card: ${JSON.stringify(card)}`);
+
+    await openRoute(app, '/main-notes/');
+    const item = await againstFramework('.page-current #notes-subject-list li', 'elevation-5');
+    assert.ok(item.differing === 0, `subject item: ${JSON.stringify(item)}`);
+  } finally {
+    await app.close();
+  }
+});
