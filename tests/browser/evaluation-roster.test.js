@@ -164,6 +164,10 @@ test('a long roster is listed a stretch at a time: every student reachable, in o
       assert.deepEqual(shown, shown.map((_, i) => shown[0] + i), `consecutive students at ${where}: ${seen.texts}`);
       if (where === 0.5) assert.ok(Math.abs(shown[0] - count / 2) < 30, `the middle shows the middle students: ${seen.texts}`);
       if (where === 0) assert.equal(shown[0], 1);
+      if (where === 1) {
+        assert.equal(await page.evaluate(() => document.querySelector('.page-current .top-scores ul').lastElementChild
+          .querySelector('.item-title').firstChild.textContent), `Student ${count}`, 'at the end the last student closes the list');
+      }
     }
     assert.ok(await page.evaluate((n) => document.querySelectorAll(`.page-current .top-scores li`).length < n / 2, count),
       'the students scrolled past are not kept in the list');

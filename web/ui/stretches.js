@@ -55,25 +55,33 @@ export function drawInStretches({ scroller, list, count, row, spacer, estimate =
   /** The rows in the list now, between the spacers. */
   let shown = { first: 0, last: 0 };
 
+  // A spacer standing for no rows leaves the list, so that the first and last rows drawn are
+  // its first and last children when they are the list's (its style may mark those).
   const size = (gap, rows) => {
     gap.sized.style.height = `${rows * (rowHeight || estimate)}px`;
-    /** @type {HTMLElement} */ (gap.el).style.display = rows ? '' : 'none';
+    if (!rows) gap.el.remove();
+    else if (!gap.el.isConnected) {
+      if (gap === above) list.prepend(gap.el);
+      else list.append(gap.el);
+    }
   };
   const rowsFrom = (from, to) => {
     const fragment = document.createDocumentFragment();
     for (let i = from; i < to; i += 1) fragment.appendChild(rowAt(i));
     return fragment;
   };
+  const atStart = (rows) => (above.el.isConnected ? above.el.after(rows) : list.prepend(rows));
+  const atEnd = (rows) => (below.el.isConnected ? below.el.before(rows) : list.append(rows));
   /** Changes the rows in the list to first..last-1, touching only those that come or go. */
   const show = (first, last) => {
     if (last <= shown.first || first >= shown.last) {
       for (let i = shown.first; i < shown.last; i += 1) made[i].remove();
-      above.el.after(rowsFrom(first, last));
+      atStart(rowsFrom(first, last));
     } else {
       for (let i = shown.first; i < first; i += 1) made[i].remove();
       for (let i = last; i < shown.last; i += 1) made[i].remove();
-      if (first < shown.first) above.el.after(rowsFrom(first, shown.first));
-      if (last > shown.last) below.el.before(rowsFrom(shown.last, last));
+      if (first < shown.first) atStart(rowsFrom(first, shown.first));
+      if (last > shown.last) atEnd(rowsFrom(shown.last, last));
     }
     shown = { first, last };
     size(above, first);
@@ -88,7 +96,7 @@ export function drawInStretches({ scroller, list, count, row, spacer, estimate =
     if (first !== shown.first || last !== shown.last) show(first, last);
   };
 
-  list.replaceChildren(above.el, below.el);
+  list.replaceChildren();
   // A page opens scrolled to its top: its first stretch is known without asking the web view for
   // a layout (a window's height of rows by the estimate, and the margin), and the rows' height is
   // measured once they are laid out for the first frame; the spacers follow the measure.
