@@ -105,6 +105,8 @@ test('a long marksheet draws the rows on screen and follows the scrolling down t
       if (where === 0) assert.equal(shown[0], 1);
     }
     await scrollList(app, rows, 'td:nth-child(3)', 1, `Optics ${count}`);
+    assert.deepEqual(await page.evaluate(() => [...new Set([...document.querySelectorAll('.page-current .data-signature')]
+      .map((button) => button.getAttribute('aria-label')))]), ['View'], 'every VIEW drawn, the first and the last, has its name');
 
     await page.evaluate(() => [...document.querySelectorAll('.page-current #userMarkTable tbody tr:not(.qeta-marksheet-spacer)')].at(-1)
       .querySelector('.data-signature').click());

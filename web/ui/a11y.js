@@ -100,9 +100,17 @@ export function installAccessibility() {
     for (const record of records) {
       for (const node of record.addedNodes) if (node.nodeType === 1) added.push(/** @type {Element} */ (node));
     }
-    // Thousands of marksheet rows arrive one by one: one pass over the document is cheaper.
-    if (added.length > 20) labelControls(document.body);
-    else added.forEach(labelControls);
+    if (added.length <= 20) {
+      added.forEach(labelControls);
+      return;
+    }
+    // Many rows at once (a stretch of a long list): one pass over each element they went into
+    // is cheaper than one per row, and than one over the whole document.
+    const parents = new Set();
+    for (const record of records) {
+      if (record.addedNodes.length && record.target.nodeType === 1 && record.target.isConnected) parents.add(record.target);
+    }
+    parents.forEach((parent) => labelControls(/** @type {Element} */ (parent)));
   });
   observer.observe(document.body, { childList: true, subtree: true });
 }
