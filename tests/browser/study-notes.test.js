@@ -169,7 +169,7 @@ test('the study badge and the note banner keep their own sizes beside the evalua
   }
 });
 
-test('note cards and subject items show the shadows the framework would draw, though drawn from pictures', async () => {
+test('note cards, subject items and their badges show the shadows the framework would draw, though drawn from pictures', async () => {
   const app = await startStudying(server);
   try {
     const { page } = app;
@@ -224,6 +224,8 @@ test('note cards and subject items show the shadows the framework would draw, th
     await openRoute(app, '/main-notes/');
     const item = await againstFramework('.page-current #notes-subject-list li', 'elevation-5');
     assert.ok(item.differing === 0, `subject item: ${JSON.stringify(item)}`);
+    const badge = await againstFramework('.page-current #notes-subject-list li .el-box', 'elevation-10');
+    assert.ok(badge.differing <= 16 && badge.largest <= 24, `subject badge: ${JSON.stringify(badge)}`);
   } finally {
     await app.close();
   }

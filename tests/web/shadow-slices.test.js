@@ -26,12 +26,13 @@ function appRule(selector) {
 
 test('each notes-page picture is the shadow the framework declares, so an upgrade cannot leave a stale one', () => {
   const cases = [
-    // [our rule, the framework's rule, corner radius, box height]
-    ['.md .card.qeta-note-card', '.md .card', 4, undefined],
-    ['#notes-subject-list li.elevation-5', '.elevation-5', 0, 70],
+    // [our rule, the framework's rule, corner radius, box size]
+    ['.md .card.qeta-note-card', '.md .card', 4, {}],
+    ['#notes-subject-list li.elevation-5', '.elevation-5', 0, { height: 70 }],
+    ['#notes-subject-list .el-box.elevation-10', '.elevation-10', 5, { height: 54, width: 65 }],
   ];
-  for (const [ours, theirs, radius, height] of cases) {
-    const { css } = shadowSlices(parseShadows(frameworkShadow(theirs)), radius, height === undefined ? {} : { height });
+  for (const [ours, theirs, radius, box] of cases) {
+    const { css } = shadowSlices(parseShadows(frameworkShadow(theirs)), radius, box);
     const rule = appRule(ours);
     assert.ok(rule.includes(css), `${ours} does not draw the shadow of ${theirs}`);
     assert.match(rule, /box-shadow: none( !important)?;/, `${ours} must not draw the blurred shadow as well`);
@@ -53,6 +54,13 @@ test('a sharp shadow fills exactly its ring, offset as declared, and never the b
     assert.deepEqual(middle(picture), row, `middle row of ${JSON.stringify(shadow)}`);
     assert.deepEqual(column(picture), col, `middle column of ${JSON.stringify(shadow)}`);
   }
+});
+
+test('a picture for a box of known size holds the whole box, stretching nothing', () => {
+  const picture = shadowSlices(parseShadows('0px 2px 4px 0px rgba(0, 0, 0, 0.3)'), 3, { width: 20, height: 10 });
+  // outset 6 (blur 4 and offset 2) on each side of the 20 x 10 box
+  assert.deepEqual([picture.width, picture.height], [32, 22]);
+  assert.match(picture.css, / 11 15 10 16 \/ 11px 15px 10px 16px \/ 6px stretch;$/);
 });
 
 test('a blurred shadow fades out from the box and is the same on the left and the right', () => {

@@ -2,7 +2,7 @@
 // box shadow again for every tile its box covers: with software GL a note card 150 kB long paid
 // for its three blurred card shadows on every tile, at the note's opening and again during every
 // page slide over it. The same shadow as a picture costs a few small image draws.
-// Usage: node web/build/shadow-slices.mjs RADIUS "BOX-SHADOW" [HEIGHT] (prints the declarations)
+// Usage: node web/build/shadow-slices.mjs RADIUS "BOX-SHADOW" [HEIGHT [WIDTH]] (prints the declarations)
 import { deflateSync } from 'node:zlib';
 import { pathToFileURL } from 'node:url';
 
@@ -136,27 +136,27 @@ const header = Buffer.alloc(13);
 /**
  * The nine-slice picture of the shadows around a box with the corner radius: corners as far as
  * a corner's blur reaches and one pixel between them, stretched along the box's sides. Given
- * the box's height, the picture holds that height whole and stretches only along the width, so
- * the shadows of a low box (whose top and bottom shadows overlap) are drawn as they are.
+ * the box's height (or width), the picture holds that height whole and stretches only along the
+ * width, so the shadows of a low box (whose top and bottom shadows overlap) are drawn as they are.
  * @param {Shadow[]} shadows
  * @param {number} radius the box's corner radius
- * @param {{ height?: number }} [box]
+ * @param {{ width?: number, height?: number }} [box]
  * @returns {{ png: Buffer, width: number, height: number, alphas: number[], css: string }} alphas:
  *   the picture's alpha (0-255) pixel by pixel, row by row; css: the border-image declarations
  *   that draw it around a box whose border is 0 wide
  */
-export function shadowSlices(shadows, radius, { height = undefined } = {}) {
+export function shadowSlices(shadows, radius, { width: boxWidth = undefined, height: boxHeight = undefined } = {}) {
   const outset = Math.max(...shadows.map((s) => Math.ceil(s.blur + Math.max(0, s.spread) + Math.max(Math.abs(s.x), Math.abs(s.y)))));
   const corner = 4 * (outset + radius);
-  const boxHeight = height ?? corner;
-  const alphas = shadowAlphas(shadows, radius, corner, boxHeight, outset);
-  const nx = corner + 2 * outset;
-  const ny = boxHeight + 2 * outset;
+  const nx = (boxWidth ?? corner) + 2 * outset;
+  const ny = (boxHeight ?? corner) + 2 * outset;
+  const alphas = shadowAlphas(shadows, radius, boxWidth ?? corner, boxHeight ?? corner, outset);
   // A corner's blur reaches `outset` pixels along the box's sides past its rounding.
-  const sliceX = 2 * outset + radius;
-  const sliceTop = height === undefined ? sliceX : outset + Math.floor(height / 2);
-  const sliceBottom = height === undefined ? sliceX : ny - sliceTop - 1;
-  const width = 2 * sliceX + 1;
+  const sliceX = boxWidth === undefined ? 2 * outset + radius : outset + Math.floor(boxWidth / 2);
+  const sliceRight = boxWidth === undefined ? sliceX : nx - sliceX - 1;
+  const sliceTop = boxHeight === undefined ? 2 * outset + radius : outset + Math.floor(boxHeight / 2);
+  const sliceBottom = boxHeight === undefined ? sliceTop : ny - sliceTop - 1;
+  const width = sliceX + 1 + sliceRight;
   const rows = sliceTop + 1 + sliceBottom;
   // Picture pixel i of `size` from canvas pixel: the first `first`, the middle, the last ones.
   const from = (i, first, size, n) => (i < first ? i : i === first ? first + Math.floor((n - first - (size - first - 1)) / 2) : n - (size - i));
@@ -165,14 +165,16 @@ export function shadowSlices(shadows, radius, { height = undefined } = {}) {
     for (let i = 0; i < width; i += 1) picked.push(Math.round(255 * alphas[from(j, sliceTop, rows, ny) * nx + from(i, sliceX, width, nx)]));
   }
   const png = blackPng(width, rows, picked);
-  const slices = `${sliceTop} ${sliceX} ${sliceBottom}`;
-  const widths = `${sliceTop}px ${sliceX}px ${sliceBottom}px`;
+  const slices = `${sliceTop} ${sliceRight} ${sliceBottom} ${sliceX}`;
+  const widths = `${sliceTop}px ${sliceRight}px ${sliceBottom}px ${sliceX}px`;
   const css = `border: 0 solid transparent; border-image: url(data:image/png;base64,${png.toString('base64')}) ${slices} / ${widths} / ${outset}px stretch;`;
   return { png, width, height: rows, alphas: picked, css };
 }
 
 if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
-  const [radius, value, height] = process.argv.slice(2);
-  const box = height === undefined ? {} : { height: Number(height) };
+  const [radius, value, height, width] = process.argv.slice(2);
+  const box = {};
+  if (height) box.height = Number(height);
+  if (width) box.width = Number(width);
   process.stdout.write(`${shadowSlices(parseShadows(value), Number(radius), box).css}\n`);
 }
