@@ -1,5 +1,5 @@
 // The statistics page shows each subject's percentages over time beside the averages chart, in
-// the learner's language.
+// the learner's language; the chart appears once the page has slid in, in a place kept for it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { newProfile } from './harness.js';
@@ -21,6 +21,17 @@ const SCORES = [attempt(2, 'Biology', '80.00'), attempt(0, 'Biology', '40.00'), 
 async function progressOnStatistics(locale) {
   const app = await startLearner(server, { profile: newProfile({ locale }) });
   await app.page.evaluate((list) => setItem('uscore_status_5', list), SCORES);
+  // Where the marksheet stands as the progress chart is made (after the page has slid in).
+  await app.page.evaluate(() => {
+    const Made = globalThis.Chart;
+    globalThis.Chart = Object.assign(function noted(context, config) {
+      if (config.type === 'line') {
+        const root = document.querySelector('.page[data-name="statistics-page"]');
+        globalThis.qetaMarksheetTop = root.querySelector('.qeta-marksheet').getBoundingClientRect().top;
+      }
+      return new Made(context, config);
+    }, Made);
+  });
   await tapAway(app, '.page[data-name="index-page"] .home-statistics');
   await settle(app, 1200);
   await waitUntilReady(app);
@@ -36,6 +47,7 @@ async function progressOnStatistics(locale) {
       firstX: chart.data.datasets[0].data[0].x,
       drawn: chart.chartArea.right > chart.chartArea.left && canvas.width > 0,
       barStill: root.querySelector('#chart').qetaChart.config.type,
+      marksheetMoved: root.querySelector('.qeta-marksheet').getBoundingClientRect().top - globalThis.qetaMarksheetTop,
     };
   });
   return { app, shown };
@@ -52,6 +64,7 @@ test('each subject is a line of its percentages in time order, beside the bar ch
       firstX: START,
       drawn: true,
       barStill: 'horizontalBar',
+      marksheetMoved: 0,
     });
     assert.deepEqual(app.errors, []);
   } finally {

@@ -126,7 +126,6 @@ export function _chartData(score, root, record = undefined) {
   if (labels.length === 0) _alert(_lang_switcher('no_stats_msg'), _lang_switcher('no_stats'));
   const canvas = root.querySelector('#chart');
   stats_chart(canvas, 'horizontalBar', labels, data);
-  progress_chart(score, root);
   for (const [selector, type] of CHART_BUTTONS) {
     const button = root.querySelector(selector);
     button.addEventListener('click', (event) => {
@@ -195,6 +194,7 @@ export function marksheetTable(element, rows) {
 /** page:init of statistics-page. */
 export async function statisticsPageInit(event, page) {
   const root = page.el;
+  const drawProgress = progressAfterArrival(root);
   let table = null;
   shell.$$(root).once('page:beforeremove', () => {
     for (const canvas of root.querySelectorAll('canvas')) {
@@ -212,4 +212,36 @@ export async function statisticsPageInit(event, page) {
     return;
   }
   table = _chartData(score, root, record);
+  drawProgress(score);
+}
+
+/**
+ * The progress chart is drawn once the page has slid in: a point for every attempt, it takes
+ * longer to lay out and draw than the rest of the page (thousands of attempts: a few hundred
+ * milliseconds), and the page would wait for it before sliding. Its place is kept meanwhile, so
+ * nothing below it moves when it appears.
+ * @param {Element} root the statistics page
+ * @returns {(score: unknown) => void} call with the score list when it is read
+ */
+function progressAfterArrival(root) {
+  const canvas = root.querySelector('#progress-chart');
+  const box = canvas ? canvas.parentElement : null;
+  let arrived = false;
+  let score = null;
+  const draw = () => {
+    if (!arrived || score === null) return;
+    progress_chart(score, root);
+    score = null;
+    if (box) box.style.minHeight = '';
+  };
+  shell.$$(root).once('page:afterin', () => {
+    arrived = true;
+    draw();
+  });
+  return (list) => {
+    // The chart keeps the canvas's aspect ratio of 2 across the box's width.
+    if (box) box.style.minHeight = `${Math.floor(box.clientWidth / 2)}px`;
+    score = list;
+    draw();
+  };
 }
