@@ -218,18 +218,21 @@ export async function statisticsPageInit(event, page) {
 /**
  * The progress chart is drawn once the page has slid in: a point for every attempt, it takes
  * longer to lay out and draw than the rest of the page (thousands of attempts: a few hundred
- * milliseconds), and the page would wait for it before sliding. Its place is kept meanwhile, so
- * nothing below it moves when it appears.
+ * milliseconds), and the page would wait for it before sliding. When the page was slower to open
+ * than its slide, the chart still waits for the page's first frame. Its place is kept meanwhile,
+ * so nothing below it moves when it appears.
  * @param {Element} root the statistics page
- * @returns {(score: unknown) => void} call with the score list when it is read
+ * @returns {(score: unknown) => void} call with the score list once the rest of the page is drawn
  */
 function progressAfterArrival(root) {
   const canvas = root.querySelector('#progress-chart');
   const box = canvas ? canvas.parentElement : null;
   let arrived = false;
+  let shown = false;
+  let left = false;
   let score = null;
   const draw = () => {
-    if (!arrived || score === null) return;
+    if (!arrived || !shown || left || score === null) return;
     progress_chart(score, root);
     score = null;
     if (box) box.style.minHeight = '';
@@ -238,10 +241,17 @@ function progressAfterArrival(root) {
     arrived = true;
     draw();
   });
+  // A page left before its chart is drawn never draws it (nothing would destroy that chart).
+  shell.$$(root).once('page:beforeout', () => {
+    left = true;
+  });
   return (list) => {
     // The chart keeps the canvas's aspect ratio of 2 across the box's width.
     if (box) box.style.minHeight = `${Math.floor(box.clientWidth / 2)}px`;
     score = list;
-    draw();
+    requestAnimationFrame(() => setTimeout(() => {
+      shown = true;
+      draw();
+    }));
   };
 }
