@@ -144,6 +144,22 @@ function memory(hostPid) {
   return { hostRss: rssBytes(hostPid), webRss: web.reduce((sum, pid) => sum + rssBytes(pid), 0) };
 }
 
+/**
+ * Memory once it has stopped moving: read every second until two readings a second apart differ
+ * by under 1% (at most 20 s; the last reading then).
+ */
+async function settledMemory(pid) {
+  let last = memory(pid);
+  for (let i = 0; i < 20; i += 1) {
+    await sleep(1000);
+    const now = memory(pid);
+    const moved = Math.abs(now.webRss + now.hostRss - last.webRss - last.hostRss);
+    last = now;
+    if (moved < 0.01 * (now.webRss + now.hostRss)) break;
+  }
+  return last;
+}
+
 /** One program run on dataDir: launch to home ready, launch to navigation start, memory. */
 async function oneRun(dataDir, args, withMemory, name) {
   const launched = Date.now();
@@ -153,10 +169,14 @@ async function oneRun(dataDir, args, withMemory, name) {
     const origin = await app.run('return performance.timeOrigin');
     const result = { total: ready - launched, toPage: origin - launched, pageToReady: ready - origin };
     if (withMemory) {
-      // Memory once the content script (loaded after the home page when the store held its layout) has run.
+      // Memory once start-up has the content it needs and the store is idle, and again once it
+      // has settled: the read of the learner record leaves garbage the web view frees seconds later.
       await app.run('return Promise.resolve(window.qetaContentReady).then(() => true)');
       await app.run('return (window.qetaStoreIdle ? window.qetaStoreIdle() : Promise.resolve()).then(() => true)');
       Object.assign(result, memory(app.pid));
+      const settled = await settledMemory(app.pid);
+      result.hostRssSettled = settled.hostRss;
+      result.webRssSettled = settled.webRss;
       // Every page's opening reads the learner record: the floor of opening any page.
       Object.assign(result, await app.run(`
         const t0 = performance.now();
@@ -236,6 +256,8 @@ const rows = [
   ['later start: navigation start to home ready', 'later', 'pageToReady', seconds],
   ['resident memory at home, host process', 'later', 'hostRss', megabytes],
   ['resident memory at home, web process', 'later', 'webRss', megabytes],
+  ['resident memory at home once settled, host process', 'later', 'hostRssSettled', megabytes],
+  ['resident memory at home once settled, web process', 'later', 'webRssSettled', megabytes],
   ['size of the learner record (JSON)', 'later', 'recordBytes', megabytes],
   ['one getItem of the learner record at home (a whole copy; pages now take parts of the record the store keeps)', 'later', 'readRecord', (ms) => (Number.isNaN(ms) ? 'n/a' : `${Math.round(ms)} ms`)],
   ...PAGE_MEASURES.map(([key, label]) => [label, 'later', key, milliseconds]),
@@ -256,7 +278,7 @@ const table = [
   `Content database: shipped ${megabytes(statSync(shippedDb).size)}, full-scale ${megabytes(statSync(fullDb).size)}. ` +
     'Home ready is the mark the start page sets when its busy overlay goes (500 ms after the ' +
     'start-up sequence ends); the empty page sets it as it loads. Memory is read at the home page ' +
-    'of a later start once the store is idle.',
+    'of a later start once the store is idle, and again once it has settled (two readings a second apart within 1%).',
   ...(Object.keys(failed).length ? [`Runs left out (never reached the home page): ${JSON.stringify(failed)}.`] : []),
   `Full-scale over shipped: first start ${ratio('total', 'first')}x, later start ${ratio('total', 'later')}x.`,
   ...(opts.before ? [`"Before" columns: the front end of ${opts.before} (commit ${execFileSync('git', ['-C', resolve(opts.before), 'rev-parse', '--short', 'HEAD'], { encoding: 'utf8' }).trim()}), ` +
