@@ -145,10 +145,12 @@ function memory(hostPid) {
 }
 
 /**
- * Memory once it has stopped moving: read every second until two readings a second apart differ
- * by under 1% (at most 20 s; the last reading then).
+ * Memory once it has stopped moving: from 5 s on (the web view frees a large read's garbage a few
+ * seconds later), read every second until two readings a second apart differ by under 1% (at
+ * most 20 s more; the last reading then).
  */
 async function settledMemory(pid) {
+  await sleep(5000);
   let last = memory(pid);
   for (let i = 0; i < 20; i += 1) {
     await sleep(1000);
@@ -278,7 +280,7 @@ const table = [
   `Content database: shipped ${megabytes(statSync(shippedDb).size)}, full-scale ${megabytes(statSync(fullDb).size)}. ` +
     'Home ready is the mark the start page sets when its busy overlay goes (500 ms after the ' +
     'start-up sequence ends); the empty page sets it as it loads. Memory is read at the home page ' +
-    'of a later start once the store is idle, and again once it has settled (two readings a second apart within 1%).',
+    'of a later start once the store is idle, and again once it has settled (from 5 s on, two readings a second apart within 1%).',
   ...(Object.keys(failed).length ? [`Runs left out (never reached the home page): ${JSON.stringify(failed)}.`] : []),
   `Full-scale over shipped: first start ${ratio('total', 'first')}x, later start ${ratio('total', 'later')}x.`,
   ...(opts.before ? [`"Before" columns: the front end of ${opts.before} (commit ${execFileSync('git', ['-C', resolve(opts.before), 'rev-parse', '--short', 'HEAD'], { encoding: 'utf8' }).trim()}), ` +
