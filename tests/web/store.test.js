@@ -471,6 +471,19 @@ test('a score list is kept as read and as written; other keys are not', async (t
     assert.equal(await store.sharedItem(KEY), null);
   });
 
+  await t.test('a database cleared outside the store, once told, leaves nothing kept', async () => {
+    const backend = countingBackend();
+    backend.data.set(KEY, [attempt(1)]);
+    backend.data.set('userData', { _key: '5' });
+    const { store } = storeOver(backend);
+    await store.sharedItem(KEY);
+    await store.learnerRecord();
+    store.cleared();
+    backend.data.clear();
+    assert.equal(await store.sharedItem(KEY), null);
+    assert.equal(await store.learnerRecord(), null);
+  });
+
   await t.test('another key is read afresh each time and not frozen', async () => {
     const backend = countingBackend();
     backend.data.set('psuedo_users', [{ id: 1 }]);

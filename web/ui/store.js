@@ -228,6 +228,8 @@ export function createStore(backendOf, log = (...args) => console.log(...args)) 
     getItem, setItem, load_param, backup_user_data, learnerRecord, sharedItem, idle, serialise, track, onLost, content: marker.content,
     /** Drops what the store keeps of the key: it is being written outside the store. */
     changed: memory.changed,
+    /** Drops everything the store keeps: the database is being cleared outside the store. */
+    cleared: memory.cleared,
   };
 }
 
@@ -295,6 +297,11 @@ function createKeptValues() {
 
   return {
     changed,
+
+    /** Called before the whole database is cleared: nothing kept is current any more. */
+    cleared() {
+      for (const key of entries.keys()) changed(key);
+    },
 
     /**
      * Called as a write of `key` is asked for; `done()` once it has succeeded keeps the written
@@ -384,8 +391,8 @@ function indexedDbOnly() {
 
 /**
  * A write made through localForage itself rather than this store (the library is a page global)
- * must still drop the learner record the store keeps, or the store would go on handing out a
- * record the database no longer holds.
+ * must still drop what the store keeps of it (the learner record, score lists), or the store
+ * would go on handing out values the database no longer holds.
  * @param {any} forage
  */
 function tellWrites(forage) {
@@ -400,7 +407,7 @@ function tellWrites(forage) {
   const clear = forage.clear;
   if (typeof clear === 'function') {
     forage.clear = function toldClear(...args) {
-      store.changed('userData');
+      store.cleared();
       return clear.apply(this, args);
     };
   }
